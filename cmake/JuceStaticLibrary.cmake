@@ -1,0 +1,36 @@
+# JUCE modules are source-level libraries: every target that links one compiles the
+# module sources again. These helpers compile them once into a static library and
+# hand its include paths and definitions on to whatever links it.
+
+function(tarvel_export_juce_usage target)
+    target_include_directories(${target}
+        INTERFACE $<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>)
+    target_compile_definitions(${target}
+        INTERFACE $<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>)
+    target_compile_options(${target}
+        INTERFACE $<TARGET_PROPERTY:${target},COMPILE_OPTIONS>)
+endfunction()
+
+# A static JUCE build for programs that host plug-ins and read or write audio files.
+function(tarvel_add_juce_host_library target)
+    add_library(${target} STATIC)
+    target_link_libraries(${target}
+        PRIVATE
+            juce::juce_audio_processors
+            juce::juce_audio_formats
+            juce::juce_audio_utils
+        PUBLIC
+            juce::juce_recommended_config_flags
+            juce::pkgconfig_JUCE_IMG_LINUX_DEPS
+            FLAC vorbisenc vorbisfile vorbis ogg)
+    target_compile_definitions(${target}
+        PUBLIC
+            JUCE_PLUGINHOST_VST3=1
+            JUCE_USE_FLAC=1
+            JUCE_USE_OGGVORBIS=1
+            JUCE_WEB_BROWSER=0
+            JUCE_USE_CURL=0
+            JUCE_STANDALONE_APPLICATION=1
+            JUCE_DISPLAY_SPLASH_SCREEN=0)
+    tarvel_export_juce_usage(${target})
+endfunction()

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds and runs the processBlock benchmark; prints ns per stereo frame and each case
+# as a multiple of the reference kernel.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh
+
+build_dir=${TARVEL_BUILD_DIR:-build}
+cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release
+cmake --build "$build_dir" -j2 --target tarvel_bench
+"$build_dir/bench/tarvel_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true "$@"

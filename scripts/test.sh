@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs what the build needs, builds everything and runs every test with CTest.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh
+
+build_dir=${TARVEL_BUILD_DIR:-build}
+cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release
+cmake --build "$build_dir" -j2
+
+# Nothing a test writes may land in the real home folder.
+test_home=$(mktemp -d)
+trap 'rm -rf "$test_home"' EXIT
+HOME="$test_home" ctest --test-dir "$build_dir" --output-on-failure -j2

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cmath>
+
+/** The two integrator states of one state-variable filter stage. */
+struct SvfHighPassState
+{
+    float ic1eq = 0.0f;
+    float ic2eq = 0.0f;
+};
+
+/** The per-stage gains of a Butterworth state-variable high-pass. */
+struct CrossoverCoefficients
+{
+    float a1 = 1.0f;
+    float a2 = 0.0f;
+    float a3 = 0.0f;
+};
+
+/** Two cascaded Butterworth high-pass stages: a 4th-order Linkwitz-Riley high-pass
+    that takes the low end out of the side signal.
+
+    Anything non-finite resets the stage it reaches and yields silence for that sample,
+    so one bad value can never lock the filter up. */
+class CrossoverFilter
+{
+public:
+    /** Q = 1/sqrt(2) in single precision, for both stages. */
+    static constexpr float damping = 1.4142135f;
+
+    /** Coefficients for a cutoff in Hz, kept between 30 Hz and min (0.4 fs, 1000 Hz). */
+    static CrossoverCoefficients computeCoefficients (float cutoffHz, double sampleRate);
+
+    void reset() noexcept { stages[0] = {}; stages[1] = {}; }
+
+    void setCoefficients (const CrossoverCoefficients& newCoefficients) noexcept { coefficients = newCoefficients; }
+    const CrossoverCoefficients& getCoefficients() const noexcept { return coefficients; }
+
+    const SvfHighPassState& getStage (int index) const noexcept { return stages[index]; }
+
+    /** One sample through both stages. */
+    float process (float x) noexcept { return processStage (stages[1], processStage (stages[0], x)); }
+
+private:
+    float processStage (SvfHighPassState& stage, float x) const noexcept
+    {
+        if (! (std::isfinite (x) && std::isfinite (stage.ic1eq) && std::isfinite (stage.ic2eq)))
+            return resetStage (stage);
+
+        const auto d = x - stage.ic2eq;
+        const auto bandPass = coefficients.a1 * stage.ic1eq + coefficients.a2 * d;
+        const auto lowPass = stage.ic2eq + coefficients.a2 * stage.ic1eq + coefficients.a3 * d;
+        const auto highPass = x - damping * bandPass - lowPass;
+
+        const auto next1 = 2.0f * bandPass - stage.ic1eq;
+        const auto next2 = 2.0f * lowPass - stage.ic2eq;
+
+        if (! (std::isfinite (next1) && std::isfinite (next2) && std::isfinite (highPass)))
+            return resetStage (stage);
+
+        stage.ic1eq = next1;
+        stage.ic2eq = next2;
+        return highPass;
+    }
+
+    static float resetStage (SvfHighPassState& stage) noexcept
+    {
+        stage = {};
+        return 0.0f;
+    }
+
+    SvfHighPassState stages[2];
+    CrossoverCoefficients coefficients;
+};

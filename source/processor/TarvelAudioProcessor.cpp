@@ -1,0 +1,332 @@
+#include "TarvelAudioProcessor.h"
+
+#include "FullStateUndoAction.h"
+#include "ParameterLayout.h"
+
+namespace
+{
+    const juce::Identifier presetNameProperty { "uiCurrentPresetName" };
+    const juce::Identifier presetIsUserProperty { "uiCurrentPresetIsUser" };
+    const juce::Identifier presetModifiedProperty { "uiCurrentPresetModified" };
+    const juce::Identifier windowWidthProperty { "uiSavedWindowWidth" };
+    const juce::Identifier windowHeightProperty { "uiSavedWindowHeight" };
+    const juce::Identifier windowSizeSetProperty { "uiSavedWindowSizeSet" };
+
+    /** Raises a flag for its lifetime and puts back whatever was there before. */
+    class ScopedFlag
+    {
+    public:
+        explicit ScopedFlag (std::atomic<bool>& flagToSet) : flag (flagToSet), previous (flagToSet.exchange (true)) {}
+        ~ScopedFlag() { flag = previous; }
+
+    private:
+        std::atomic<bool>& flag;
+        const bool previous;
+
+        JUCE_DECLARE_NON_COPYABLE (ScopedFlag)
+    };
+}
+
+const juce::String TarvelAudioProcessor::defaultPresetName { "Presets" };
+
+TarvelAudioProcessor::TarvelAudioProcessor()
+    : AudioProcessor (BusesProperties()
+                          .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                          .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      parameters (*this, nullptr, "PARAMETERS", createParameterLayout())
+{
+    for (size_t i = 0; i < ParameterIds::all.size(); ++i)
+        rawParameterValues[i] = parameters.getRawParameterValue (ParameterIds::all[i]);
+
+    for (const auto* id : ParameterIds::all)
+        parameters.addParameterListener (id, this);
+}
+
+TarvelAudioProcessor::~TarvelAudioProcessor()
+{
+    for (const auto* id : ParameterIds::all)
+        parameters.removeParameterListener (id, this);
+}
+
+//==============================================================================
+const juce::String TarvelAudioProcessor::getName() const { return "Tarvel"; }
+
+double TarvelAudioProcessor::getTailLengthSeconds() const { return 0.0; }
+bool TarvelAudioProcessor::acceptsMidi() const { return false; }
+bool TarvelAudioProcessor::producesMidi() const { return false; }
+bool TarvelAudioProcessor::isMidiEffect() const { return false; }
+
+juce::AudioProcessorEditor* TarvelAudioProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+bool TarvelAudioProcessor::hasEditor() const { return true; }
+
+int TarvelAudioProcessor::getNumPrograms() { return 1; }
+int TarvelAudioProcessor::getCurrentProgram() { return 0; }
+void TarvelAudioProcessor::setCurrentProgram (int) {}
+const juce::String TarvelAudioProcessor::getProgramName (int) { return {}; }
+void TarvelAudioProcessor::changeProgramName (int, const juce::String&) {}
+
+bool TarvelAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto& output = layouts.getMainOutputChannelSet();
+
+    if (output != juce::AudioChannelSet::mono() && output != juce::AudioChannelSet::stereo())
+        return false;
+
+    return layouts.getMainInputChannelSet() == output;
+}
+
+//==============================================================================
+float TarvelAudioProcessor::getParameterValue (const char* parameterId) const noexcept
+{
+    return parameters.getRawParameterValue (parameterId)->load();
+}
+
+void TarvelAudioProcessor::setParameterValue (const char* parameterId, float plainValue)
+{
+    if (auto* parameter = parameters.getParameter (parameterId))
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
+}
+
+EngineParameters TarvelAudioProcessor::readEngineParameters() const noexcept
+{
+    const auto value = [this] (size_t index) { return rawParameterValues[index]->load (std::memory_order_relaxed); };
+    const auto isOn = [&value] (size_t index) { return value (index) >= 0.5f; };
+
+    EngineParameters p;
+    p.power = isOn (0);
+    p.width = value (1);
+    p.monoBassEnabled = isOn (2);
+    p.monoBassFreq = value (3);
+    p.balance = value (4);
+    p.mono = isOn (5);
+    p.sideMonitor = isOn (6);
+    p.swapLR = isOn (7);
+    p.invertL = isOn (8);
+    p.invertR = isOn (9);
+    p.outputDb = value (10);
+    return p;
+}
+
+void TarvelAudioProcessor::prepareToPlay (double sampleRate, int)
+{
+    engine.prepare (sampleRate, readEngineParameters());
+}
+
+void TarvelAudioProcessor::releaseResources() {}
+
+void TarvelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    // The main buses start at channel 0; a host buffer with fewer channels than the
+    // layout promises only gets the channels it really has.
+    const auto numInputs = juce::jmin (getMainBusNumInputChannels(), buffer.getNumChannels());
+    const auto numOutputs = juce::jmin (getMainBusNumOutputChannels(), buffer.getNumChannels());
+
+    engine.process (buffer.getArrayOfReadPointers(), numInputs,
+                    buffer.getArrayOfWritePointers(), numOutputs,
+                    buffer.getNumSamples(), readEngineParameters());
+}
+
+//==============================================================================
+juce::ValueTree TarvelAudioProcessor::createStateTree()
+{
+    auto tree = parameters.copyState();
+
+    {
+        const juce::ScopedLock lock (presetInfoLock);
+        tree.setProperty (presetNameProperty, currentPresetName, nullptr);
+        tree.setProperty (presetIsUserProperty, currentPresetIsUser, nullptr);
+    }
+
+    tree.setProperty (presetModifiedProperty, currentPresetModified.load(), nullptr);
+    tree.setProperty (windowWidthProperty, static_cast<double> (savedWindowWidth.load()), nullptr);
+    tree.setProperty (windowHeightProperty, static_cast<double> (savedWindowHeight.load()), nullptr);
+    tree.setProperty (windowSizeSetProperty, savedWindowSizeSet.load(), nullptr);
+    return tree;
+}
+
+void TarvelAudioProcessor::applyStateTree (const juce::ValueTree& tree, bool restorePresetInfo)
+{
+    if (! tree.isValid())
+        return;
+
+    const juce::ScopedLock audioLock (getCallbackLock());
+
+    const auto name = tree.getProperty (presetNameProperty, defaultPresetName).toString();
+    const bool isUser = tree.getProperty (presetIsUserProperty, false);
+    const bool modified = tree.getProperty (presetModifiedProperty, false);
+    const bool sizeSet = tree.getProperty (windowSizeSetProperty, false);
+    const auto width = static_cast<float> (tree.getProperty (windowWidthProperty, savedWindowWidth.load()));
+    const auto height = static_cast<float> (tree.getProperty (windowHeightProperty, savedWindowHeight.load()));
+
+    {
+        const ScopedFlag applying (applyingState);
+        parameters.replaceState (tree.createCopy());
+    }
+
+    if (restorePresetInfo)
+        setCurrentPresetInfo (name, isUser, modified);
+
+    if (sizeSet)
+    {
+        savedWindowWidth = width;
+        savedWindowHeight = height;
+    }
+
+    savedWindowSizeSet = sizeSet;
+}
+
+void TarvelAudioProcessor::applyStateTreeAsUndoStep (const juce::ValueTree& tree)
+{
+    const ScopedFlag applying (applyingState);
+    applyStateTree (tree, true);
+}
+
+void TarvelAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    if (const auto xml = createStateTree().createXml())
+        copyXmlToBinary (*xml, destData);
+}
+
+void TarvelAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    if (data == nullptr)
+        return;
+
+    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    if (xml == nullptr)
+        return;
+
+    const juce::ScopedLock lock (undoLock);
+    applyStateTree (juce::ValueTree::fromXml (*xml), true);
+    pendingUndoSnapshot = {};
+    changeInProgress = false;
+    undoManager.clearUndoHistory();
+}
+
+//==============================================================================
+void TarvelAudioProcessor::setCurrentPresetInfo (const juce::String& name, bool isUser, bool modified)
+{
+    {
+        const juce::ScopedLock lock (presetInfoLock);
+        currentPresetName = name.isEmpty() ? defaultPresetName : name;
+        currentPresetIsUser = isUser;
+    }
+
+    currentPresetModified = modified;
+}
+
+juce::String TarvelAudioProcessor::getCurrentPresetName() const
+{
+    const juce::ScopedLock lock (presetInfoLock);
+    return currentPresetName;
+}
+
+bool TarvelAudioProcessor::isCurrentPresetUser() const
+{
+    const juce::ScopedLock lock (presetInfoLock);
+    return currentPresetIsUser;
+}
+
+void TarvelAudioProcessor::parameterChanged (const juce::String&, float)
+{
+    if (! applyingState.load())
+        currentPresetModified = true;
+}
+
+void TarvelAudioProcessor::setSavedWindowSize (float width, float height) noexcept
+{
+    savedWindowWidth = width;
+    savedWindowHeight = height;
+    savedWindowSizeSet = true;
+}
+
+//==============================================================================
+void TarvelAudioProcessor::beginUndoableChange (const juce::String& transactionName)
+{
+    const juce::ScopedLock lock (undoLock);
+
+    if (undoRedoInProgress.load() || changeInProgress)
+        return;
+
+    undoManager.beginNewTransaction (transactionName);
+    pendingUndoSnapshot = createStateTree().createCopy();
+    changeInProgress = true;
+}
+
+void TarvelAudioProcessor::endUndoableChange()
+{
+    const juce::ScopedLock lock (undoLock);
+
+    if (! changeInProgress)
+        return;
+
+    const auto before = pendingUndoSnapshot.createCopy();
+    pendingUndoSnapshot = {};
+    changeInProgress = false;
+
+    if (! before.isValid())
+        return;
+
+    const auto after = createStateTree().createCopy();
+    if (before.isEquivalentTo (after))
+        return;
+
+    undoManager.perform (new FullStateUndoAction (*this, before, after));
+}
+
+void TarvelAudioProcessor::undo() { stepThroughHistory (false); }
+
+void TarvelAudioProcessor::redo() { stepThroughHistory (true); }
+
+void TarvelAudioProcessor::stepThroughHistory (bool forward)
+{
+    const juce::ScopedLock lock (undoLock);
+
+    const auto possible = forward ? undoManager.canRedo() : undoManager.canUndo();
+    if (! possible || undoRedoInProgress.exchange (true))
+        return;
+
+    // A gesture still open when the user undoes is dropped rather than recorded later.
+    pendingUndoSnapshot = {};
+    changeInProgress = false;
+
+    {
+        const ScopedFlag applying (applyingState);
+        if (forward)
+            undoManager.redo();
+        else
+            undoManager.undo();
+    }
+
+    undoRedoInProgress = false;
+}
+
+bool TarvelAudioProcessor::canUndo() const
+{
+    const juce::ScopedLock lock (undoLock);
+    return undoManager.canUndo();
+}
+
+bool TarvelAudioProcessor::canRedo() const
+{
+    const juce::ScopedLock lock (undoLock);
+    return undoManager.canRedo();
+}
+
+juce::String TarvelAudioProcessor::getUndoDescription() const
+{
+    const juce::ScopedLock lock (undoLock);
+    return undoManager.getUndoDescription();
+}
+
+//==============================================================================
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new TarvelAudioProcessor();
+}

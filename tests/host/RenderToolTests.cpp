@@ -1,0 +1,231 @@
+#include "RenderOptions.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    struct RunResult
+    {
+        int exitCode = -1;
+        juce::String output;
+    };
+
+    RunResult runRender (const juce::StringArray& args)
+    {
+        juce::StringArray command { TARVEL_RENDER_EXECUTABLE };
+        command.addArray (args);
+
+        juce::ChildProcess process;
+        RunResult result;
+        if (! process.start (command))
+            return result;
+
+        result.output = process.readAllProcessOutput();
+        process.waitForProcessToFinish (60000);
+        result.exitCode = static_cast<int> (process.getExitCode());
+        return result;
+    }
+
+    void writeAudio (const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate, int bits)
+    {
+        juce::AudioFormatManager formats;
+        formats.registerBasicFormats();
+        auto* format = formats.findFormatForFileExtension (file.getFileExtension());
+        ASSERT_NE (nullptr, format);
+
+        auto stream = std::make_unique<juce::FileOutputStream> (file);
+        std::unique_ptr<juce::AudioFormatWriter> writer (format->createWriterFor (
+            stream.get(), sampleRate, static_cast<unsigned int> (audio.getNumChannels()), bits, {}, 0));
+        ASSERT_NE (nullptr, writer);
+        stream.release();
+        ASSERT_TRUE (writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples()));
+    }
+
+    juce::AudioBuffer<float> readAudio (const juce::File& file, double* sampleRate = nullptr)
+    {
+        juce::AudioFormatManager formats;
+        formats.registerBasicFormats();
+        std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
+        if (reader == nullptr)
+            return {};
+
+        if (sampleRate != nullptr)
+            *sampleRate = reader->sampleRate;
+
+        juce::AudioBuffer<float> audio (static_cast<int> (reader->numChannels), static_cast<int> (reader->lengthInSamples));
+        reader->read (&audio, 0, audio.getNumSamples(), 0, true, true);
+        return audio;
+    }
+
+    juce::AudioBuffer<float> noise (int channels, int samples)
+    {
+        juce::Random random (11);
+        juce::AudioBuffer<float> audio (channels, samples);
+        for (int c = 0; c < channels; ++c)
+            for (int n = 0; n < samples; ++n)
+                audio.setSample (c, n, 0.8f * random.nextFloat() - 0.4f);
+        return audio;
+    }
+}
+
+class RenderToolTest : public ::testing::Test
+{
+protected:
+    juce::TemporaryFile folderName;
+    juce::File folder;
+
+    void SetUp() override
+    {
+        folder = folderName.getFile();
+        ASSERT_TRUE (folder.createDirectory());
+    }
+
+    void TearDown() override { folder.deleteRecursively(); }
+
+    juce::String path (const char* name) const { return folder.getChildFile (name).getFullPathName(); }
+};
+
+TEST_F (RenderToolTest, RendersTheDemoAndReportsIdentitySettingsAndLevels)
+{
+    const auto result = runRender ({ "-o", path ("demo.wav"), "--set", "width=150" });
+
+    ASSERT_EQ (0, result.exitCode) << result.output;
+    EXPECT_TRUE (result.output.contains ("Tarvel 1.0.0 by Korvane Audio"));
+    EXPECT_TRUE (result.output.contains ("demo signal"));
+    EXPECT_TRUE (result.output.containsWholeWord ("150.00"));
+    EXPECT_TRUE (result.output.contains ("RMS left:"));
+    EXPECT_TRUE (result.output.contains ("Correlation:"));
+
+    double rate = 0.0;
+    const auto rendered = readAudio (folder.getChildFile ("demo.wav"), &rate);
+    EXPECT_EQ (2, rendered.getNumChannels());
+    EXPECT_EQ (48000.0, rate);
+    EXPECT_GT (rendered.getMagnitude (0, 0, rendered.getNumSamples()), 0.1f);
+}
+
+TEST_F (RenderToolTest, NeutralRenderOfAFloatWavIsBitExactAndWidthZeroIsMono)
+{
+    const auto input = noise (2, 30000);
+    writeAudio (folder.getChildFile ("in.wav"), input, 44100.0, 32);
+
+    const auto neutral = runRender ({ path ("in.wav"), "-o", path ("neutral.wav"), "--block-size", "333" });
+    ASSERT_EQ (0, neutral.exitCode) << neutral.output;
+    const auto same = readAudio (folder.getChildFile ("neutral.wav"));
+    ASSERT_EQ (input.getNumSamples(), same.getNumSamples());
+    for (int c = 0; c < 2; ++c)
+        EXPECT_EQ (0, std::memcmp (input.getReadPointer (c), same.getReadPointer (c), sizeof (float) * 30000));
+
+    const auto folded = runRender ({ path ("in.wav"), "-o", path ("mono.wav"), "--set", "width=0" });
+    ASSERT_EQ (0, folded.exitCode) << folded.output;
+    EXPECT_TRUE (folded.output.contains ("Correlation: 1.000"));
+    const auto mono = readAudio (folder.getChildFile ("mono.wav"));
+    for (int n = 0; n < mono.getNumSamples(); ++n)
+        ASSERT_NEAR (mono.getSample (0, n), mono.getSample (1, n), 1.0e-6f) << "sample " << n;
+}
+
+TEST_F (RenderToolTest, HandlesMonoFilesFlacAndTheDefaultOutputName)
+{
+    writeAudio (folder.getChildFile ("voice.flac"), noise (1, 20000), 22050.0, 24);
+
+    const auto result = runRender ({ path ("voice.flac"), "--set", "invertL=on" });
+    ASSERT_EQ (0, result.exitCode) << result.output;
+    EXPECT_TRUE (result.output.contains ("1 channel(s)"));
+
+    const auto output = readAudio (folder.getChildFile ("voice-tarvel.wav"));
+    const auto input = readAudio (folder.getChildFile ("voice.flac"));
+    ASSERT_EQ (1, output.getNumChannels());
+    ASSERT_EQ (input.getNumSamples(), output.getNumSamples());
+    for (int n = 0; n < input.getNumSamples(); ++n)
+        ASSERT_EQ (-input.getSample (0, n), output.getSample (0, n)) << "sample " << n;
+
+    const auto toFlac = runRender ({ path ("voice.flac"), "-o", path ("out.flac") });
+    ASSERT_EQ (0, toFlac.exitCode) << toFlac.output;
+    EXPECT_EQ (20000, readAudio (folder.getChildFile ("out.flac")).getNumSamples());
+}
+
+TEST_F (RenderToolTest, ShowsProgressOnLongFiles)
+{
+    writeAudio (folder.getChildFile ("long.wav"), juce::AudioBuffer<float> (1, 8000 * 25), 8000.0, 16);
+
+    const auto result = runRender ({ path ("long.wav"), "-o", path ("long-out.wav") });
+    ASSERT_EQ (0, result.exitCode) << result.output;
+    EXPECT_TRUE (result.output.contains ("] 100%"));
+}
+
+TEST_F (RenderToolTest, BadInputFailsWithOneClearLineAndWritesNothing)
+{
+    writeAudio (folder.getChildFile ("in.wav"), noise (2, 1000), 48000.0, 24);
+    writeAudio (folder.getChildFile ("surround.wav"), noise (6, 1000), 48000.0, 24);
+    folder.getChildFile ("text.wav").replaceWithText ("not audio");
+    folder.getChildFile ("empty.vst3").createDirectory();
+
+    struct Case { const char* name; juce::StringArray args; const char* message; };
+    const Case cases[] {
+        { "unknown parameter", { path ("in.wav"), "-o", path ("out.wav"), "--set", "wdth=50" },
+          "unknown parameter ID 'wdth' (valid: power, width, monoBassEnabled" },
+        { "value out of range", { path ("in.wav"), "-o", path ("out.wav"), "--set", "width=250" },
+          "value 250 for 'width' is out of range (0.00 to 200.00)" },
+        { "value not a number", { path ("in.wav"), "-o", path ("out.wav"), "--set", "output=loud" },
+          "'loud' is not a number" },
+        { "missing input", { path ("nothing.wav"), "-o", path ("out.wav") }, "cannot read the input file" },
+        { "input that is not audio", { path ("text.wav"), "-o", path ("out.wav") }, "unsupported or unreadable audio file" },
+        { "too many channels", { path ("surround.wav"), "-o", path ("out.wav") }, "the input has 6 channels" },
+        { "output is the input", { path ("in.wav"), "-o", path ("in.wav") }, "the output path is the input path" },
+        { "unknown output type", { path ("in.wav"), "-o", path ("out.mp3") }, "cannot write '.mp3' files" },
+        { "missing bundle", { "--plugin", path ("gone.vst3"), path ("in.wav"), "-o", path ("out.wav") }, "no plug-in bundle at" },
+        { "bundle that does not load", { "--plugin", path ("empty.vst3"), path ("in.wav"), "-o", path ("out.wav") },
+          "holds no loadable VST3 plug-in" },
+        { "bad block size", { "--block-size", "0", "-o", path ("out.wav") }, "--block-size takes a whole number" },
+        { "unknown option", { "--wide", "-o", path ("out.wav") }, "unknown option --wide" },
+    };
+
+    const auto fileBytes = [] (const juce::File& file) {
+        juce::MemoryBlock bytes;
+        file.loadFileAsData (bytes);
+        return bytes;
+    };
+    const auto inputBefore = fileBytes (folder.getChildFile ("in.wav"));
+
+    for (const auto& testCase : cases)
+    {
+        SCOPED_TRACE (testCase.name);
+        const auto result = runRender (testCase.args);
+        EXPECT_EQ (1, result.exitCode);
+        EXPECT_TRUE (result.output.startsWith ("tarvel-render: error: ")) << result.output;
+        EXPECT_TRUE (result.output.contains (testCase.message)) << result.output;
+        EXPECT_EQ (1, juce::StringArray::fromLines (result.output.trim()).size()) << result.output;
+        EXPECT_FALSE (folder.getChildFile ("out.wav").exists());
+    }
+
+    EXPECT_EQ (inputBefore, fileBytes (folder.getChildFile ("in.wav")));
+    EXPECT_EQ (0, folder.getNumberOfChildFiles (juce::File::findFiles, "*.tmp"));
+}
+
+TEST (RenderOptionsTest, ParsesTheCommandLine)
+{
+    const auto cwd = juce::File::getCurrentWorkingDirectory();
+    const juce::File bundle ("/opt/Tarvel.vst3");
+    RenderOptions options;
+    juce::String error;
+
+    ASSERT_TRUE (RenderOptions::parse ({}, bundle, options, error)) << error;
+    EXPECT_EQ (bundle, options.plugin);
+    EXPECT_EQ (juce::File(), options.input);
+    EXPECT_EQ (cwd.getChildFile ("tarvel-demo.wav"), options.output);
+    EXPECT_EQ (512, options.blockSize);
+
+    ASSERT_TRUE (RenderOptions::parse ({ "mix.aiff", "--set", "width=120", "--set", " output = -3 ", "--block-size", "64" },
+                                       bundle, options, error)) << error;
+    EXPECT_EQ (cwd.getChildFile ("mix.aiff"), options.input);
+    EXPECT_EQ (cwd.getChildFile ("mix-tarvel.wav"), options.output);
+    EXPECT_EQ (64, options.blockSize);
+    ASSERT_EQ (2u, options.settings.size());
+    EXPECT_EQ (juce::String ("output"), options.settings[1].first);
+    EXPECT_EQ (juce::String ("-3"), options.settings[1].second);
+
+    for (const auto& bad : { juce::StringArray { "--set", "width" }, { "--set", "=5" }, { "--set" },
+                             { "a.wav", "b.wav" }, { "--block-size", "99999999999" }, { "--block-size", "-4" } })
+        EXPECT_FALSE (RenderOptions::parse (bad, bundle, options, error)) << bad.joinIntoString (" ");
+}

@@ -1,0 +1,138 @@
+#include "HostedPlugin.h"
+
+#include <cmath>
+
+namespace
+{
+    /** The VST3 parameter ID that the plug-in's wrapper derives from a string ID. */
+    juce::String vst3ParameterId (const juce::String& parameterId)
+    {
+        const auto hash = static_cast<juce::uint32> (parameterId.hashCode()) & 0x7fffffffu;
+        return juce::String (hash);
+    }
+
+    bool parseSwitchText (const juce::String& text, float& normalised)
+    {
+        const auto lower = text.trim().toLowerCase();
+
+        if (lower == "1" || lower == "on" || lower == "true")
+            normalised = 1.0f;
+        else if (lower == "0" || lower == "off" || lower == "false")
+            normalised = 0.0f;
+        else
+            return false;
+
+        return true;
+    }
+
+    bool isNumber (const juce::String& text)
+    {
+        const auto trimmed = text.trim();
+        return trimmed.isNotEmpty()
+            && trimmed.containsOnly ("0123456789.-+eE")
+            && std::isfinite (trimmed.getDoubleValue())
+            && trimmed.containsAnyOf ("0123456789");
+    }
+}
+
+HostedPlugin::HostedPlugin (std::unique_ptr<juce::AudioPluginInstance> loaded, juce::PluginDescription desc)
+    : instance (std::move (loaded)), description (std::move (desc))
+{
+}
+
+std::unique_ptr<HostedPlugin> HostedPlugin::load (const juce::File& bundle, double sampleRate, int blockSize,
+                                                  juce::String& error)
+{
+    if (! bundle.exists())
+    {
+        error = "no plug-in bundle at " + bundle.getFullPathName();
+        return nullptr;
+    }
+
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> types;
+    format.findAllTypesForFile (types, bundle.getFullPathName());
+
+    if (types.isEmpty())
+    {
+        error = "the bundle " + bundle.getFullPathName() + " holds no loadable VST3 plug-in";
+        return nullptr;
+    }
+
+    auto loaded = format.createInstanceFromDescription (*types[0], sampleRate, blockSize, error);
+    if (loaded == nullptr)
+    {
+        error = "the plug-in in " + bundle.getFullPathName() + " did not load"
+              + (error.isNotEmpty() ? ": " + error : juce::String());
+        return nullptr;
+    }
+
+    return std::unique_ptr<HostedPlugin> (new HostedPlugin (std::move (loaded), *types[0]));
+}
+
+bool HostedPlugin::isSwitch (const juce::AudioProcessorParameter& parameter)
+{
+    return parameter.isDiscrete() && parameter.getNumSteps() == 2;
+}
+
+juce::AudioProcessorParameter* HostedPlugin::findParameter (const juce::String& parameterId) const
+{
+    const auto wanted = vst3ParameterId (parameterId);
+
+    for (auto* parameter : instance->getParameters())
+        if (auto* withId = dynamic_cast<juce::HostedAudioProcessorParameter*> (parameter))
+            if (withId->getParameterID() == wanted)
+                return parameter;
+
+    return nullptr;
+}
+
+juce::String HostedPlugin::setPlainValue (const juce::String& parameterId, const juce::String& text)
+{
+    auto* parameter = findParameter (parameterId);
+    if (parameter == nullptr)
+        return "unknown parameter ID '" + parameterId + "'";
+
+    if (isSwitch (*parameter))
+    {
+        float normalised = 0.0f;
+        if (! parseSwitchText (text, normalised))
+            return "'" + text + "' is not a value for switch '" + parameterId + "' (use on/off or 1/0)";
+
+        parameter->setValueNotifyingHost (normalised);
+        return {};
+    }
+
+    if (! isNumber (text))
+        return "'" + text + "' is not a number for '" + parameterId + "'";
+
+    // The plug-in converts the text to its range; a value it had to clamp reads back differently.
+    const auto requested = text.trim().getDoubleValue();
+    const auto normalised = parameter->getValueForText (text.trim());
+    const auto appliedText = parameter->getText (normalised, 64);
+    const auto applied = appliedText.getDoubleValue();
+    const auto resolution = 0.5 * std::pow (10.0, -juce::jmax (0, appliedText.fromLastOccurrenceOf (".", false, false).length()));
+
+    if (std::abs (applied - requested) > resolution + 1.0e-9)
+        return "value " + text.trim() + " for '" + parameterId + "' is out of range ("
+             + parameter->getText (0.0f, 64) + " to " + parameter->getText (1.0f, 64) + ")";
+
+    parameter->setValueNotifyingHost (normalised);
+    return {};
+}
+
+bool HostedPlugin::setChannelCount (int numChannels)
+{
+    juce::AudioChannelSet set;
+    if (numChannels == 1)
+        set = juce::AudioChannelSet::mono();
+    else if (numChannels == 2)
+        set = juce::AudioChannelSet::stereo();
+    else
+        return false;
+
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add (set);
+    layout.outputBuses.add (set);
+    return instance->setBusesLayout (layout);
+}

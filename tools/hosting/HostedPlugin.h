@@ -1,0 +1,35 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
+
+/** A VST3 bundle loaded the way a DAW loads it, through JUCE's VST3 hosting. */
+class HostedPlugin
+{
+public:
+    /** Loads the first plug-in class in the bundle; on failure returns nullptr and says why. */
+    static std::unique_ptr<HostedPlugin> load (const juce::File& bundle, double sampleRate, int blockSize,
+                                               juce::String& error);
+
+    juce::AudioPluginInstance& getInstance() noexcept { return *instance; }
+    const juce::PluginDescription& getDescription() const noexcept { return description; }
+
+    /** The host-side parameter behind one of the plug-in's string IDs, or nullptr. */
+    juce::AudioProcessorParameter* findParameter (const juce::String& parameterId) const;
+
+    /** Sets a parameter from a plain value written as text ("150", "-3", "on").
+        Returns an empty string on success, else a one-line reason. */
+    juce::String setPlainValue (const juce::String& parameterId, const juce::String& text);
+
+    /** Puts the plug-in into a mono/mono or stereo/stereo layout. */
+    bool setChannelCount (int numChannels);
+
+    static bool isSwitch (const juce::AudioProcessorParameter& parameter);
+
+private:
+    HostedPlugin (std::unique_ptr<juce::AudioPluginInstance>, juce::PluginDescription);
+
+    std::unique_ptr<juce::AudioPluginInstance> instance;
+    juce::PluginDescription description;
+};

@@ -1,0 +1,122 @@
+#include "RenderOptions.h"
+
+juce::String RenderOptions::usage()
+{
+    return "usage: tarvel-render [--plugin BUNDLE] [--set ID=VALUE]... [--block-size N] [INPUT] [-o OUTPUT]\n"
+           "\n"
+           "Streams INPUT (WAV, AIFF or FLAC) through the Tarvel VST3 plug-in and writes OUTPUT.\n"
+           "Without INPUT a short stereo demo signal is rendered.\n"
+           "\n"
+           "  --plugin BUNDLE   the Tarvel.vst3 bundle to load (default: the one this build made)\n"
+           "  --set ID=VALUE    set a parameter to a plain value before rendering, e.g. width=150,\n"
+           "                    output=-3, monoBassEnabled=on\n"
+           "  --block-size N    samples per processing block (default 512)\n"
+           "  -o, --output FILE output file; its extension picks WAV, AIFF or FLAC\n"
+           "                    (default: tarvel-demo.wav, or INPUT-tarvel.wav beside INPUT)\n"
+           "  -h, --help        show this text\n";
+}
+
+bool RenderOptions::parse (const juce::StringArray& args, const juce::File& defaultPlugin,
+                           RenderOptions& result, juce::String& error)
+{
+    result = {};
+    result.plugin = defaultPlugin;
+
+    const auto cwd = juce::File::getCurrentWorkingDirectory();
+    juce::String inputPath, outputPath;
+
+    for (int i = 0; i < args.size(); ++i)
+    {
+        const auto& arg = args[i];
+
+        const auto takeValue = [&] (juce::String& value) {
+            if (i + 1 >= args.size())
+            {
+                error = "option " + arg + " needs a value";
+                return false;
+            }
+            value = args[++i];
+            return true;
+        };
+
+        juce::String value;
+
+        if (arg == "-h" || arg == "--help")
+        {
+            result.showHelp = true;
+        }
+        else if (arg == "--plugin")
+        {
+            if (! takeValue (value))
+                return false;
+            result.plugin = cwd.getChildFile (value);
+        }
+        else if (arg == "--set")
+        {
+            if (! takeValue (value))
+                return false;
+            if (! value.contains ("=") || value.upToFirstOccurrenceOf ("=", false, false).trim().isEmpty())
+            {
+                error = "--set takes ID=VALUE, not '" + value + "'";
+                return false;
+            }
+            result.settings.emplace_back (value.upToFirstOccurrenceOf ("=", false, false).trim(),
+                                          value.fromFirstOccurrenceOf ("=", false, false).trim());
+        }
+        else if (arg == "--block-size")
+        {
+            if (! takeValue (value))
+                return false;
+            if (! value.containsOnly ("0123456789") || value.isEmpty() || value.getLargeIntValue() < 1
+                || value.getLargeIntValue() > 65536)
+            {
+                error = "--block-size takes a whole number from 1 to 65536, not '" + value + "'";
+                return false;
+            }
+            result.blockSize = value.getIntValue();
+        }
+        else if (arg == "-o" || arg == "--output")
+        {
+            if (! takeValue (outputPath))
+                return false;
+        }
+        else if (arg.startsWith ("-") && arg != "-")
+        {
+            error = "unknown option " + arg + " (see --help)";
+            return false;
+        }
+        else if (inputPath.isEmpty())
+        {
+            inputPath = arg;
+        }
+        else
+        {
+            error = "more than one input file given ('" + inputPath + "' and '" + arg + "')";
+            return false;
+        }
+    }
+
+    if (inputPath.isNotEmpty())
+        result.input = cwd.getChildFile (inputPath);
+
+    if (outputPath.isNotEmpty())
+        result.output = cwd.getChildFile (outputPath);
+    else if (inputPath.isNotEmpty())
+        result.output = result.input.getSiblingFile (result.input.getFileNameWithoutExtension() + "-tarvel.wav");
+    else
+        result.output = cwd.getChildFile ("tarvel-demo.wav");
+
+    if (! result.output.hasFileExtension ("wav;aif;aiff;flac"))
+    {
+        error = "cannot write '" + result.output.getFileExtension() + "' files: use .wav, .aiff or .flac";
+        return false;
+    }
+
+    if (result.input != juce::File() && result.input == result.output)
+    {
+        error = "the output path is the input path: " + result.input.getFullPathName();
+        return false;
+    }
+
+    return true;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <utility>
+#include <vector>
+
+/** What the command line asked tarvel-render to do. */
+struct RenderOptions
+{
+    juce::File plugin;
+    juce::File input;           // none: render the demo signal
+    juce::File output;
+    int blockSize = 512;
+    std::vector<std::pair<juce::String, juce::String>> settings;   // parameter ID, plain value text; in order given
+    bool showHelp = false;
+
+    /** Parses argv; on failure returns false with a one-line reason in error. */
+    static bool parse (const juce::StringArray& args, const juce::File& defaultPlugin,
+                       RenderOptions& result, juce::String& error);
+
+    static juce::String usage();
+};

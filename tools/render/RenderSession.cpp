@@ -1,0 +1,122 @@
+#include "RenderSession.h"
+
+namespace
+{
+    int pickBitDepth (juce::AudioFormat& format)
+    {
+        const auto depths = format.getPossibleBitDepths();
+        return depths.contains (32) ? 32 : 24;
+    }
+}
+
+juce::AudioBuffer<float> RenderSession::makeDemoSignal (double sampleRate)
+{
+    constexpr double seconds = 4.0;
+    const auto numSamples = static_cast<int> (seconds * sampleRate);
+
+    juce::AudioBuffer<float> demo (2, numSamples);
+    auto* left = demo.getWritePointer (0);
+    auto* right = demo.getWritePointer (1);
+
+    for (int n = 0; n < numSamples; ++n)
+    {
+        const auto t = n / sampleRate;
+        const auto phase = juce::MathConstants<double>::twoPi * t;
+        const auto bass = 0.25 * std::sin (phase * 55.0);
+        const auto tone = 0.3 * std::sin (phase * 440.0);
+        const auto sway = 0.2 * std::sin (phase * 660.0 + 1.3 * std::sin (phase * 0.5));
+
+        left[n] = static_cast<float> (bass + tone + sway);
+        right[n] = static_cast<float> (bass + 0.6 * tone - sway);
+    }
+
+    return demo;
+}
+
+RenderSession::Result RenderSession::render (juce::AudioProcessor& plugin, juce::PositionableAudioSource& source,
+                                             int numChannels, double sampleRate, int blockSize,
+                                             const juce::File& output, const ProgressCallback& progress)
+{
+    Result result;
+
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+
+    auto* format = formats.findFormatForFileExtension (output.getFileExtension());
+    if (format == nullptr)
+    {
+        result.error = "cannot write '" + output.getFileExtension() + "' files: use .wav, .aiff or .flac";
+        return result;
+    }
+
+    if (! output.getParentDirectory().isDirectory())
+    {
+        result.error = "the output folder does not exist: " + output.getParentDirectory().getFullPathName();
+        return result;
+    }
+
+    juce::TemporaryFile temporary (output);
+    std::unique_ptr<juce::AudioFormatWriter> writer;
+    {
+        auto stream = std::make_unique<juce::FileOutputStream> (temporary.getFile());
+        if (stream->failedToOpen())
+        {
+            result.error = "cannot write to " + output.getParentDirectory().getFullPathName();
+            return result;
+        }
+
+        writer.reset (format->createWriterFor (stream.get(), sampleRate, static_cast<unsigned int> (numChannels),
+                                               pickBitDepth (*format), {}, 0));
+        if (writer == nullptr)
+        {
+            result.error = "cannot write " + format->getFormatName() + " at " + juce::String (sampleRate)
+                         + " Hz with " + juce::String (numChannels) + " channel(s)";
+            return result;
+        }
+
+        stream.release();   // the writer owns it now
+    }
+
+    plugin.setRateAndBufferSizeDetails (sampleRate, blockSize);
+    plugin.prepareToPlay (sampleRate, blockSize);
+    source.prepareToPlay (blockSize, sampleRate);
+
+    juce::AudioBuffer<float> buffer (numChannels, blockSize);
+    juce::MidiBuffer midi;
+    const auto total = source.getTotalLength();
+
+    for (juce::int64 position = 0; position < total;)
+    {
+        const auto numSamples = static_cast<int> (juce::jmin<juce::int64> (blockSize, total - position));
+        buffer.setSize (numChannels, numSamples, false, false, true);
+
+        source.getNextAudioBlock (juce::AudioSourceChannelInfo (&buffer, 0, numSamples));
+        plugin.processBlock (buffer, midi);
+
+        const auto* left = buffer.getReadPointer (0);
+        const auto* right = buffer.getReadPointer (numChannels > 1 ? 1 : 0);
+        for (int n = 0; n < numSamples; ++n)
+            result.sums.add (left[n], right[n]);
+
+        if (! writer->writeFromAudioSampleBuffer (buffer, 0, numSamples))
+        {
+            result.error = "writing the output failed (disk full?)";
+            break;
+        }
+
+        position += numSamples;
+        if (progress)
+            progress (static_cast<double> (position) / static_cast<double> (total));
+    }
+
+    plugin.releaseResources();
+    source.releaseResources();
+    result.numSamples = total;
+
+    writer.reset();   // flushes and closes the temporary file
+
+    if (result.error.isEmpty() && ! temporary.overwriteTargetFileWithTemporary())
+        result.error = "cannot replace " + output.getFullPathName();
+
+    return result;
+}

@@ -1,0 +1,159 @@
+// tarvel-render: loads the Tarvel VST3 the way a DAW does and renders audio through it.
+
+#include "HostedPlugin.h"
+#include "processor/ParameterIds.h"
+#include "RenderOptions.h"
+#include "RenderSession.h"
+
+#include <iostream>
+
+namespace
+{
+    int fail (const juce::String& message)
+    {
+        std::cerr << "tarvel-render: error: " << message << std::endl;
+        return 1;
+    }
+
+    juce::String validParameterIds()
+    {
+        juce::StringArray ids;
+        for (const auto* id : ParameterIds::all)
+            ids.add (id);
+        return ids.joinIntoString (", ");
+    }
+
+    /** A text progress bar on stderr, for renders long enough to wait for. */
+    class ProgressBar
+    {
+    public:
+        void update (double fraction)
+        {
+            constexpr int width = 40;
+            const auto filled = juce::jlimit (0, width, static_cast<int> (fraction * width));
+            if (filled == shown)
+                return;
+
+            shown = filled;
+            std::cerr << "\r[" << std::string (static_cast<size_t> (filled), '#')
+                      << std::string (static_cast<size_t> (width - filled), ' ') << "] "
+                      << juce::roundToInt (fraction * 100.0) << "%" << std::flush;
+
+            if (filled == width)
+                std::cerr << std::endl;
+        }
+
+    private:
+        int shown = -1;
+    };
+
+    constexpr double progressBarMinimumSeconds = 20.0;
+    constexpr double demoSampleRate = 48000.0;
+}
+
+int main (int argc, char* argv[])
+{
+    const juce::ScopedJuceInitialiser_GUI juceInitialiser;
+
+    juce::StringArray args;
+    for (int i = 1; i < argc; ++i)
+        args.add (juce::String::fromUTF8 (argv[i]));
+
+    RenderOptions options;
+    juce::String error;
+    if (! RenderOptions::parse (args, juce::File (TARVEL_DEFAULT_BUNDLE), options, error))
+        return fail (error);
+
+    if (options.showHelp)
+    {
+        std::cout << RenderOptions::usage();
+        return 0;
+    }
+
+    // The input decides the sample rate and channel count the plug-in is loaded with.
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+
+    std::unique_ptr<juce::AudioFormatReader> reader;
+    juce::AudioBuffer<float> demo;
+    std::unique_ptr<juce::PositionableAudioSource> source;
+    double sampleRate = demoSampleRate;
+    int numChannels = 2;
+
+    if (options.input != juce::File())
+    {
+        if (! options.input.existsAsFile())
+            return fail ("cannot read the input file " + options.input.getFullPathName());
+
+        reader.reset (formats.createReaderFor (options.input));
+        if (reader == nullptr)
+            return fail ("unsupported or unreadable audio file " + options.input.getFullPathName()
+                         + " (WAV, AIFF or FLAC)");
+
+        if (reader->numChannels < 1 || reader->numChannels > 2)
+            return fail ("the input has " + juce::String (reader->numChannels)
+                         + " channels; Tarvel processes mono or stereo");
+
+        if (! (reader->sampleRate > 0.0) || reader->lengthInSamples <= 0)
+            return fail ("the input file " + options.input.getFullPathName() + " holds no audio");
+
+        sampleRate = reader->sampleRate;
+        numChannels = static_cast<int> (reader->numChannels);
+        source = std::make_unique<juce::AudioFormatReaderSource> (reader.get(), false);
+    }
+    else
+    {
+        demo = RenderSession::makeDemoSignal (demoSampleRate);
+        source = std::make_unique<juce::MemoryAudioSource> (demo, false);
+    }
+
+    auto plugin = HostedPlugin::load (options.plugin, sampleRate, options.blockSize, error);
+    if (plugin == nullptr)
+        return fail (error);
+
+    if (! plugin->setChannelCount (numChannels))
+        return fail ("the plug-in refused a " + juce::String (numChannels) + "-channel layout");
+
+    for (const auto& [id, value] : options.settings)
+    {
+        if (plugin->findParameter (id) == nullptr)
+            return fail ("unknown parameter ID '" + id + "' (valid: " + validParameterIds() + ")");
+
+        const auto problem = plugin->setPlainValue (id, value);
+        if (problem.isNotEmpty())
+            return fail (problem);
+    }
+
+    const auto& description = plugin->getDescription();
+    std::cout << "Plug-in:     " << description.name << " " << description.version << " by "
+              << description.manufacturerName << " (" << description.category << ")\n"
+              << "Bundle:      " << options.plugin.getFullPathName() << "\n"
+              << "Input:       " << (options.input != juce::File() ? options.input.getFullPathName() : juce::String ("demo signal"))
+              << "\nOutput:      " << options.output.getFullPathName()
+              << "\nFormat:      " << sampleRate << " Hz, " << numChannels << " channel(s), blocks of "
+              << options.blockSize << " samples\nParameters:\n";
+
+    for (const auto* id : ParameterIds::all)
+        if (auto* parameter = plugin->findParameter (id))
+            std::cout << "  " << juce::String (id).paddedRight (' ', 16) << parameter->getCurrentValueAsText() << "\n";
+
+    ProgressBar bar;
+    const auto totalSeconds = static_cast<double> (source->getTotalLength()) / sampleRate;
+    const auto progress = [&bar, totalSeconds] (double fraction) {
+        if (totalSeconds >= progressBarMinimumSeconds)
+            bar.update (fraction);
+    };
+
+    const auto result = RenderSession::render (plugin->getInstance(), *source, numChannels, sampleRate,
+                                               options.blockSize, options.output, progress);
+    if (result.error.isNotEmpty())
+        return fail (result.error);
+
+    const auto count = static_cast<int> (juce::jmin<juce::int64> (result.numSamples, std::numeric_limits<int>::max()));
+    std::cout << "Rendered:    " << result.numSamples << " samples ("
+              << juce::String (static_cast<double> (result.numSamples) / sampleRate, 2) << " s)\n"
+              << "RMS left:    " << juce::String (OutputMeter::levelDb (result.sums.leftSquares, count), 2) << " dBFS\n"
+              << "RMS right:   " << juce::String (OutputMeter::levelDb (result.sums.rightSquares, count), 2) << " dBFS\n"
+              << "Correlation: " << juce::String (OutputMeter::blockCorrelation (result.sums), 3) << std::endl;
+    return 0;
+}
