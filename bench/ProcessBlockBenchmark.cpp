@@ -153,7 +153,8 @@ namespace
         reportFrames (state);
     }
 
-    /** Prints the usual table, then each case as a multiple of the reference kernel. */
+    /** Prints the usual table, then each case as a multiple of the reference kernel, in CPU
+        time so that other processes on the machine do not skew the ratios. */
     class RatioReporter : public benchmark::ConsoleReporter
     {
     public:
@@ -162,7 +163,7 @@ namespace
             ConsoleReporter::ReportRuns (runs);
             for (const auto& run : runs)
                 if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                    nanosecondsPerFrame[run.benchmark_name()] = run.real_accumulated_time * 1.0e9
+                    nanosecondsPerFrame[run.benchmark_name()] = run.cpu_accumulated_time * 1.0e9
                                                                 / (static_cast<double> (run.iterations) * blockSize);
         }
 

@@ -62,7 +62,9 @@ TEST_F (OutputMeterTest, CorrelationFollowsTheSignal)
 TEST_F (OutputMeterTest, SilenceReadsMinus100)
 {
     prepare();
-    processBlocks (juce::AudioBuffer<float> (2, blockSize), 1);
+    juce::AudioBuffer<float> silence (2, blockSize);
+    silence.clear();
+    processBlocks (silence, 1);
 
     EXPECT_EQ (-100.0f, processor.getOutputLevelLeftDb());
     EXPECT_EQ (-100.0f, processor.getOutputLevelRightDb());

@@ -90,7 +90,9 @@ TEST (ParameterSetTest, ElevenParametersInHostOrderWithTheirRangesAndDefaults)
         EXPECT_EQ (want.start, range.start);
         EXPECT_EQ (want.end, range.end);
         if (! want.isSwitch)
+        {
             EXPECT_FLOAT_EQ (want.interval, range.interval);
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <limits>
 
 /** The two integrator states of one state-variable filter stage. */
 struct SvfHighPassState
@@ -41,10 +42,57 @@ public:
     /** One sample through both stages. */
     float process (float x) noexcept { return processStage (stages[1], processStage (stages[0], x)); }
 
+    /** A run of samples through both stages, coefficientsAt (n) giving each sample's
+        coefficients. The result is exactly that of process() per sample.
+
+        The run first goes through without the per-sample checks. Once a value is not
+        finite it stays so through the recursion, so finite outputs and end states prove
+        that no check would have fired; only otherwise is the run repeated with the checks. */
+    template <typename CoefficientsAt>
+    void processRun (const float* input, float* output, int count, CoefficientsAt coefficientsAt) noexcept
+    {
+        auto fast = *this;
+        auto allFinite = true;
+
+        for (int n = 0; n < count; ++n)
+        {
+            fast.coefficients = coefficientsAt (n);
+            output[n] = fast.processStageUnchecked (fast.stages[1], fast.processStageUnchecked (fast.stages[0], input[n]));
+            allFinite &= std::abs (output[n]) <= std::numeric_limits<float>::max();
+        }
+
+        for (const auto& stage : fast.stages)
+            allFinite &= std::isfinite (stage.ic1eq) & std::isfinite (stage.ic2eq);
+
+        if (allFinite)
+        {
+            *this = fast;
+            return;
+        }
+
+        for (int n = 0; n < count; ++n)
+        {
+            coefficients = coefficientsAt (n);
+            output[n] = process (input[n]);
+        }
+    }
+
 private:
+    float processStageUnchecked (SvfHighPassState& stage, float x) const noexcept
+    {
+        const auto d = x - stage.ic2eq;
+        const auto bandPass = coefficients.a1 * stage.ic1eq + coefficients.a2 * d;
+        const auto lowPass = stage.ic2eq + coefficients.a2 * stage.ic1eq + coefficients.a3 * d;
+        stage.ic1eq = 2.0f * bandPass - stage.ic1eq;
+        stage.ic2eq = 2.0f * lowPass - stage.ic2eq;
+        return x - damping * bandPass - lowPass;
+    }
+
+    // The states only ever hold finite values (they are stored after a check and reset to
+    // zero otherwise), so only the input and the results need checking.
     float processStage (SvfHighPassState& stage, float x) const noexcept
     {
-        if (! (std::isfinite (x) && std::isfinite (stage.ic1eq) && std::isfinite (stage.ic2eq)))
+        if (! std::isfinite (x))
             return resetStage (stage);
 
         const auto d = x - stage.ic2eq;
@@ -55,7 +103,8 @@ private:
         const auto next1 = 2.0f * bandPass - stage.ic1eq;
         const auto next2 = 2.0f * lowPass - stage.ic2eq;
 
-        if (! (std::isfinite (next1) && std::isfinite (next2) && std::isfinite (highPass)))
+        // One branch for all three: non-finite values are rare, and this sits in the sample loop.
+        if (! (std::isfinite (next1) & std::isfinite (next2) & std::isfinite (highPass)))
             return resetStage (stage);
 
         stage.ic1eq = next1;

@@ -5,25 +5,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace
 {
-    // Ramp lengths in seconds, in the order of StereoEngine::Ramp.
-    constexpr std::array<double, 10> rampSeconds { 0.02, 0.02, 0.02, 0.015, 0.025, 0.015, 0.015, 0.015, 0.01, 0.01 };
-    constexpr double coefficientRampSeconds = 0.03;
-
-    // How many samples run with moving ramps before checking whether they have all settled.
-    constexpr int rampCheckInterval = 32;
-
     constexpr float neutralTolerance = 1.0e-7f;
 
     float switchValue (bool on) noexcept { return on ? 1.0f : 0.0f; }
 }
 
-StereoEngine::StereoEngine()
-{
-    jumpCoefficientRampsTo (crossover.getCoefficients());
-}
+StereoEngine::StereoEngine() = default;
 
 float StereoEngine::outputDbToGain (float decibels) noexcept
 {
@@ -36,19 +27,19 @@ float StereoEngine::outputDbToGain (float decibels) noexcept
     return std::pow (10.0f, decibels * 0.05f);
 }
 
-StereoEngine::RampValues StereoEngine::mapTargets (const EngineParameters& p) const noexcept
+ControlRamps::Values StereoEngine::mapTargets (const EngineParameters& p) noexcept
 {
-    RampValues values {};
-    values[width] = std::clamp (p.width * 0.01f, 0.0f, 2.0f);
-    values[balance] = std::clamp (p.balance * 0.01f, -1.0f, 1.0f);
-    values[gain] = outputDbToGain (p.outputDb);
-    values[power] = switchValue (p.power);
-    values[monoBass] = switchValue (p.monoBassEnabled);
-    values[mono] = switchValue (p.mono);
-    values[sideSolo] = switchValue (p.sideMonitor);
-    values[swap] = switchValue (p.swapLR);
-    values[invertLeft] = switchValue (p.invertL);
-    values[invertRight] = switchValue (p.invertR);
+    ControlRamps::Values values {};
+    values[Control::width] = std::clamp (p.width * 0.01f, 0.0f, 2.0f);
+    values[Control::balance] = std::clamp (p.balance * 0.01f, -1.0f, 1.0f);
+    values[Control::gain] = outputDbToGain (p.outputDb);
+    values[Control::power] = switchValue (p.power);
+    values[Control::monoBass] = switchValue (p.monoBassEnabled);
+    values[Control::mono] = switchValue (p.mono);
+    values[Control::sideSolo] = switchValue (p.sideMonitor);
+    values[Control::swap] = switchValue (p.swapLR);
+    values[Control::invertLeft] = switchValue (p.invertL);
+    values[Control::invertRight] = switchValue (p.invertR);
     return values;
 }
 
@@ -56,61 +47,11 @@ void StereoEngine::prepare (double newSampleRate, const EngineParameters& parame
 {
     sampleRate = sanitiseSampleRate (newSampleRate);
 
-    const auto targets = mapTargets (parameters);
-    for (size_t i = 0; i < ramps.size(); ++i)
-    {
-        ramps[i].reset (sampleRate, rampSeconds[i]);
-        ramps[i].setCurrentAndTargetValue (targets[i]);
-    }
-
-    for (auto& ramp : coefficientRamps)
-        ramp.reset (sampleRate, coefficientRampSeconds);
-
     crossover.reset();
     crossover.setCoefficients (CrossoverFilter::computeCoefficients (parameters.monoBassFreq, sampleRate));
-    jumpCoefficientRampsTo (crossover.getCoefficients());
+    ramps.reset (sampleRate, mapTargets (parameters), crossover.getCoefficients());
 
     meter.reset();
-}
-
-void StereoEngine::jumpCoefficientRampsTo (const CrossoverCoefficients& c) noexcept
-{
-    coefficientRamps[0].setCurrentAndTargetValue (c.a1);
-    coefficientRamps[1].setCurrentAndTargetValue (c.a2);
-    coefficientRamps[2].setCurrentAndTargetValue (c.a3);
-}
-
-StereoEngine::RampValues StereoEngine::advanceRamps() noexcept
-{
-    RampValues values;
-    for (size_t i = 0; i < ramps.size(); ++i)
-        values[i] = ramps[i].getNextValue();
-    return values;
-}
-
-StereoEngine::RampValues StereoEngine::rampTargets() const noexcept
-{
-    RampValues values;
-    for (size_t i = 0; i < ramps.size(); ++i)
-        values[i] = ramps[i].getTargetValue();
-    return values;
-}
-
-CrossoverCoefficients StereoEngine::advanceCoefficientRamps() noexcept
-{
-    return { coefficientRamps[0].getNextValue(), coefficientRamps[1].getNextValue(), coefficientRamps[2].getNextValue() };
-}
-
-CrossoverCoefficients StereoEngine::coefficientTargets() const noexcept
-{
-    return { coefficientRamps[0].getTargetValue(), coefficientRamps[1].getTargetValue(), coefficientRamps[2].getTargetValue() };
-}
-
-bool StereoEngine::anyRampMoving() const noexcept
-{
-    const auto moving = [] (const auto& ramp) { return ramp.isSmoothing(); };
-    return std::any_of (ramps.begin(), ramps.end(), moving)
-        || std::any_of (coefficientRamps.begin(), coefficientRamps.end(), moving);
 }
 
 void StereoEngine::process (const float* const* inputs, int numInputs,
@@ -120,23 +61,21 @@ void StereoEngine::process (const float* const* inputs, int numInputs,
     if (numInputs <= 0 || numOutputs <= 0 || numSamples <= 0)
         return;
 
-    ramps[power].setTargetValue (switchValue (parameters.power));
+    ramps.setTarget (Control::power, switchValue (parameters.power));
 
-    if (! parameters.power && ! ramps[power].isSmoothing() && ramps[power].getCurrentValue() <= 1.0e-6f)
+    const auto& power = ramps.get (Control::power);
+    if (! parameters.power && ! power.isSmoothing() && power.getCurrentValue() <= 1.0e-6f)
     {
         processBypassed (inputs, numInputs, outputs, numOutputs, numSamples, parameters.monoBassFreq);
         return;
     }
 
     const auto targets = mapTargets (parameters);
-    for (size_t i = 0; i < ramps.size(); ++i)
-        if (i != power)
-            ramps[i].setTargetValue (targets[i]);
+    for (size_t i = 0; i < targets.size(); ++i)
+        if (i != Control::power)
+            ramps.setTarget (static_cast<Control> (i), targets[i]);
 
-    const auto coefficients = CrossoverFilter::computeCoefficients (parameters.monoBassFreq, sampleRate);
-    coefficientRamps[0].setTargetValue (coefficients.a1);
-    coefficientRamps[1].setTargetValue (coefficients.a2);
-    coefficientRamps[2].setTargetValue (coefficients.a3);
+    ramps.setCoefficientTargets (CrossoverFilter::computeCoefficients (parameters.monoBassFreq, sampleRate));
 
     OutputMeter::Sums sums;
 
@@ -163,112 +102,167 @@ void StereoEngine::processBypassed (const float* const* inputs, int numInputs, f
 
     crossover.reset();
     crossover.setCoefficients (CrossoverFilter::computeCoefficients (monoBassFreq, sampleRate));
-    jumpCoefficientRampsTo (crossover.getCoefficients());
+    ramps.jumpCoefficientsTo (crossover.getCoefficients());
 
     meter.publishBypassed();
+}
+
+StereoEngine::FrameGains StereoEngine::gainsFor (const ControlRamps::Values& v) noexcept
+{
+    FrameGains g;
+    g.swap = v[Control::swap];
+    g.polarityLeft = 1.0f - 2.0f * v[Control::invertLeft];
+    g.polarityRight = 1.0f - 2.0f * v[Control::invertRight];
+    g.monoBass = v[Control::monoBass];
+    g.width = v[Control::width];
+    g.balanceLeft = v[Control::balance] > 0.0f ? 1.0f - v[Control::balance] : 1.0f;
+    g.balanceRight = v[Control::balance] < 0.0f ? 1.0f + v[Control::balance] : 1.0f;
+    g.mono = v[Control::mono];
+    g.sideSolo = v[Control::sideSolo];
+    g.gain = v[Control::gain];
+    g.power = v[Control::power];
+    g.neutral = std::abs (v[Control::width] - 1.0f) < neutralTolerance
+             && std::abs (v[Control::balance]) < neutralTolerance
+             && v[Control::monoBass] < neutralTolerance && v[Control::mono] < neutralTolerance
+             && v[Control::sideSolo] < neutralTolerance && v[Control::swap] < neutralTolerance
+             && v[Control::invertLeft] < neutralTolerance && v[Control::invertRight] < neutralTolerance;
+    return g;
+}
+
+namespace
+{
+    // Written as a plain comparison (false for NaN and infinities) so that loops using it vectorise.
+    inline float cleaned (float sample) noexcept
+    {
+        return std::abs (sample) <= std::numeric_limits<float>::max() ? sample : 0.0f;
+    }
+}
+
+// Swap and polarity, then the split into mid and side.
+inline StereoEngine::MidSide StereoEngine::splitMidSide (const FrameGains& g, float left, float right) noexcept
+{
+    const auto swappedLeft = left + g.swap * (right - left);
+    const auto swappedRight = right + g.swap * (left - right);
+    const auto polarisedLeft = g.polarityLeft * swappedLeft;
+    const auto polarisedRight = g.polarityRight * swappedRight;
+    return { (polarisedLeft + polarisedRight) * 0.5f, (polarisedLeft - polarisedRight) * 0.5f };
+}
+
+// Mono Bass, width, balance, mono and side solo.
+inline void StereoEngine::wetFrame (const FrameGains& g, MidSide ms, float highPassedSide,
+                                    float& wetLeft, float& wetRight) noexcept
+{
+    const auto bassMonoSide = ms.side + g.monoBass * (highPassedSide - ms.side);
+    const auto scaledSide = bassMonoSide * g.width;
+    const auto balancedLeft = (ms.mid + scaledSide) * g.balanceLeft;
+    const auto balancedRight = (ms.mid - scaledSide) * g.balanceRight;
+
+    const auto monoSum = (balancedLeft + balancedRight) * 0.5f;
+    const auto monoLeft = balancedLeft + g.mono * (monoSum - balancedLeft);
+    const auto monoRight = balancedRight + g.mono * (monoSum - balancedRight);
+
+    const auto soloSide = (balancedLeft - balancedRight) * 0.5f;
+    wetLeft = monoLeft + g.sideSolo * (soloSide - monoLeft);
+    wetRight = monoRight + g.sideSolo * (-soloSide - monoRight);
 }
 
 template <bool stereo>
 void StereoEngine::processChannels (const float* inLeft, const float* inRight, float* outLeft, float* outRight,
                                     int numSamples, OutputMeter::Sums& sums) noexcept
 {
-    // Moving ramps are read per sample; once they have all settled the rest of the
-    // block runs on constants, which gives the same samples for less work.
-    int start = 0;
-    while (start < numSamples && anyRampMoving())
+    for (int start = 0; start < numSamples; start += chunkSize)
     {
-        const auto end = std::min (numSamples, start + rampCheckInterval);
-        processRange<true, stereo> (inLeft, inRight, outLeft, outRight, start, end, sums);
-        start = end;
-    }
+        const auto count = std::min (chunkSize, numSamples - start);
+        const auto* rightIn = stereo ? inRight + start : nullptr;
+        auto* rightOut = stereo ? outRight + start : nullptr;
 
-    if (start < numSamples)
-    {
-        crossover.setCoefficients (coefficientTargets());
-        processRange<false, stereo> (inLeft, inRight, outLeft, outRight, start, numSamples, sums);
+        if (ramps.anyMoving())
+        {
+            // Ramps advance one sample at a time, exactly as they always do; their values
+            // are staged so the passes below can read them.
+            for (int n = 0; n < count; ++n)
+            {
+                chunkCoefficients[(size_t) n] = ramps.advanceCoefficients();
+                chunkGains[(size_t) n] = gainsFor (ramps.advance());
+            }
+
+            processChunk<stereo, Neutrality::perSample> (inLeft + start, rightIn, outLeft + start, rightOut, count, sums,
+                                         [this] (int n) -> const FrameGains& { return chunkGains[(size_t) n]; },
+                                         [this] (int n) -> const CrossoverCoefficients& { return chunkCoefficients[(size_t) n]; });
+            continue;
+        }
+
+        // Settled: the same arithmetic on constants, which the compiler can vectorise.
+        const auto gains = gainsFor (ramps.targets());
+        const auto coefficients = ramps.coefficientTargets();
+        const auto constantGains = [gains] (int) { return gains; };
+        const auto constantCoefficients = [coefficients] (int) { return coefficients; };
+
+        if (gains.neutral)
+            processChunk<stereo, Neutrality::always> (inLeft + start, rightIn, outLeft + start, rightOut, count, sums,
+                                        constantGains, constantCoefficients);
+        else
+            processChunk<stereo, Neutrality::never> (inLeft + start, rightIn, outLeft + start, rightOut, count, sums,
+                                         constantGains, constantCoefficients);
     }
 }
 
-template <bool rampsMoving, bool stereo>
-void StereoEngine::processRange (const float* inLeft, const float* inRight, float* outLeft, float* outRight,
-                                 int start, int end, OutputMeter::Sums& sums) noexcept
+template <bool stereo, StereoEngine::Neutrality neutrality, typename GainsAt, typename CoefficientsAt>
+void StereoEngine::processChunk (const float* inLeft, const float* inRight, float* outLeft, float* outRight, int count,
+                                 OutputMeter::Sums& sums, GainsAt gainsAt, CoefficientsAt coefficientsAt) noexcept
 {
-    auto v = rampTargets();
+    // The only recursive part, the crossover, runs in a loop of its own; the element-wise
+    // work around it runs in simple loops the compiler can vectorise. Each pass repeats
+    // exactly the same arithmetic per sample, so the result is the same as one fused loop.
+    auto* const __restrict side = chunkSide.data();
+    auto* const __restrict highPassed = chunkHighPassed.data();
+    auto* const __restrict wetOutLeft = chunkOutLeft.data();
+    auto* const __restrict wetOutRight = chunkOutRight.data();
 
-    for (int n = start; n < end; ++n)
+    if constexpr (stereo)
     {
-        auto left = inLeft[n];
-        auto right = stereo ? inRight[n] : left;
+        for (int n = 0; n < count; ++n)
+            side[n] = splitMidSide (gainsAt (n), cleaned (inLeft[n]), cleaned (inRight[n])).side;
 
-        if (! std::isfinite (left))
-            left = 0.0f;
-        if (! std::isfinite (right))
-            right = 0.0f;
+        auto filter = crossover;
+        filter.processRun (side, highPassed, count, coefficientsAt);
+        crossover = filter;
+    }
 
-        if constexpr (rampsMoving)
-            v = advanceRamps();
-
+    for (int n = 0; n < count; ++n)
+    {
+        const auto& g = gainsAt (n);
+        const auto left = cleaned (inLeft[n]);
+        const auto right = stereo ? cleaned (inRight[n]) : left;
         float wetLeft, wetRight;
 
-        if constexpr (stereo)
+        if constexpr (! stereo)
         {
-            const auto swappedLeft = left + v[swap] * (right - left);
-            const auto swappedRight = right + v[swap] * (left - right);
-            const auto polarisedLeft = (1.0f - 2.0f * v[invertLeft]) * swappedLeft;
-            const auto polarisedRight = (1.0f - 2.0f * v[invertRight]) * swappedRight;
-
-            if constexpr (rampsMoving)
-                crossover.setCoefficients (advanceCoefficientRamps());
-
-            const auto mid = (polarisedLeft + polarisedRight) * 0.5f;
-            const auto side = (polarisedLeft - polarisedRight) * 0.5f;
-            const auto highPassedSide = crossover.process (side);
-
-            const auto neutral = std::abs (v[width] - 1.0f) < neutralTolerance
-                              && std::abs (v[balance]) < neutralTolerance
-                              && v[monoBass] < neutralTolerance && v[mono] < neutralTolerance
-                              && v[sideSolo] < neutralTolerance && v[swap] < neutralTolerance
-                              && v[invertLeft] < neutralTolerance && v[invertRight] < neutralTolerance;
-
-            if (neutral)
-            {
-                wetLeft = left;
-                wetRight = right;
-            }
-            else
-            {
-                const auto bassMonoSide = side + v[monoBass] * (highPassedSide - side);
-                const auto scaledSide = bassMonoSide * v[width];
-                const auto widenedLeft = mid + scaledSide;
-                const auto widenedRight = mid - scaledSide;
-
-                const auto balancedLeft = widenedLeft * (v[balance] > 0.0f ? 1.0f - v[balance] : 1.0f);
-                const auto balancedRight = widenedRight * (v[balance] < 0.0f ? 1.0f + v[balance] : 1.0f);
-
-                const auto monoSum = (balancedLeft + balancedRight) * 0.5f;
-                const auto monoLeft = balancedLeft + v[mono] * (monoSum - balancedLeft);
-                const auto monoRight = balancedRight + v[mono] * (monoSum - balancedRight);
-
-                const auto soloSide = (balancedLeft - balancedRight) * 0.5f;
-                wetLeft = monoLeft + v[sideSolo] * (soloSide - monoLeft);
-                wetRight = monoRight + v[sideSolo] * (-soloSide - monoRight);
-            }
+            wetLeft = wetRight = g.polarityLeft * left;
+        }
+        else if (neutrality == Neutrality::always
+                 || (neutrality == Neutrality::perSample && g.neutral))
+        {
+            wetLeft = left;
+            wetRight = right;
         }
         else
         {
-            if constexpr (rampsMoving)
-                crossover.setCoefficients (advanceCoefficientRamps());
-
-            wetLeft = wetRight = (1.0f - 2.0f * v[invertLeft]) * left;
+            wetFrame (g, splitMidSide (g, left, right), highPassed[n], wetLeft, wetRight);
         }
 
-        const auto finalLeft = left + v[power] * (wetLeft * v[gain] - left);
-        const auto finalRight = right + v[power] * (wetRight * v[gain] - right);
-
-        outLeft[n] = finalLeft;
-        if constexpr (stereo)
-            outRight[n] = finalRight;
-
-        sums.add (finalLeft, finalRight);
+        wetOutLeft[n] = left + g.power * (wetLeft * g.gain - left);
+        wetOutRight[n] = right + g.power * (wetRight * g.gain - right);
     }
+
+    auto localSums = sums;
+    for (int n = 0; n < count; ++n)
+    {
+        outLeft[n] = wetOutLeft[n];
+        if constexpr (stereo)
+            outRight[n] = wetOutRight[n];
+
+        localSums.add (wetOutLeft[n], wetOutRight[n]);
+    }
+    sums = localSums;
 }

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "ControlRamps.h"
 #include "CrossoverFilter.h"
 #include "OutputMeter.h"
 
-#include <juce_audio_basics/juce_audio_basics.h>
-
 #include <array>
+
 
 /** Plain parameter values for one block, as the engine reads them. */
 struct EngineParameters
@@ -49,31 +49,53 @@ public:
     static float outputDbToGain (float decibels) noexcept;
 
 private:
-    enum Ramp { width, balance, gain, power, monoBass, mono, sideSolo, swap, invertLeft, invertRight, numRamps };
-    using RampValues = std::array<float, numRamps>;
+    using Control = ControlRamps::Control;
 
-    RampValues mapTargets (const EngineParameters&) const noexcept;
-    RampValues advanceRamps() noexcept;
-    RampValues rampTargets() const noexcept;
-    CrossoverCoefficients advanceCoefficientRamps() noexcept;
-    CrossoverCoefficients coefficientTargets() const noexcept;
-    void jumpCoefficientRampsTo (const CrossoverCoefficients&) noexcept;
-    bool anyRampMoving() const noexcept;
+    static ControlRamps::Values mapTargets (const EngineParameters&) noexcept;
 
     void processBypassed (const float* const* inputs, int numInputs, float* const* outputs, int numOutputs,
                           int numSamples, float monoBassFreq) noexcept;
+
+    /** The per-sample factors the chain multiplies by, derived from the ramp values. */
+    struct FrameGains
+    {
+        float swap, polarityLeft, polarityRight, monoBass, width, balanceLeft, balanceRight,
+              mono, sideSolo, gain, power;
+        bool neutral;
+    };
+
+    struct MidSide
+    {
+        float mid, side;
+    };
+
+    static FrameGains gainsFor (const ControlRamps::Values&) noexcept;
+    static MidSide splitMidSide (const FrameGains&, float left, float right) noexcept;
+    static void wetFrame (const FrameGains&, MidSide, float highPassedSide, float& wetLeft, float& wetRight) noexcept;
+
+    /** Samples are processed in chunks of this size, staged through the scratch arrays below. */
+    static constexpr int chunkSize = 64;
 
     template <bool stereo>
     void processChannels (const float* inLeft, const float* inRight, float* outLeft, float* outRight,
                           int numSamples, OutputMeter::Sums& sums) noexcept;
 
-    template <bool rampsMoving, bool stereo>
-    void processRange (const float* inLeft, const float* inRight, float* outLeft, float* outRight,
-                       int start, int end, OutputMeter::Sums& sums) noexcept;
+    /** Whether a chunk's controls are all at rest (so the wet signal is the dry one), known
+        for the whole chunk when the ramps have settled, or to be checked per sample. */
+    enum class Neutrality { always, never, perSample };
+
+    template <bool stereo, Neutrality neutrality, typename GainsAt, typename CoefficientsAt>
+    void processChunk (const float* inLeft, const float* inRight, float* outLeft, float* outRight, int count,
+                       OutputMeter::Sums& sums, GainsAt gainsAt, CoefficientsAt coefficientsAt) noexcept;
 
     double sampleRate = 44100.0;
-    std::array<juce::SmoothedValue<float>, numRamps> ramps;
-    std::array<juce::SmoothedValue<float>, 3> coefficientRamps;
+    ControlRamps ramps;
+
+    // Scratch space for one chunk: per-sample ramp values while ramps move, the side signal
+    // before and after the crossover, and the output before it is written back.
+    std::array<FrameGains, chunkSize> chunkGains;
+    std::array<CrossoverCoefficients, chunkSize> chunkCoefficients;
+    std::array<float, chunkSize> chunkSide, chunkHighPassed, chunkOutLeft, chunkOutRight;
     CrossoverFilter crossover;
     OutputMeter meter;
 };

@@ -147,7 +147,9 @@ TEST_F (RenderToolTest, HandlesMonoFilesFlacAndTheDefaultOutputName)
 
 TEST_F (RenderToolTest, ShowsProgressOnLongFiles)
 {
-    writeAudio (folder.getChildFile ("long.wav"), juce::AudioBuffer<float> (1, 8000 * 25), 8000.0, 16);
+    juce::AudioBuffer<float> silence (1, 8000 * 25);
+    silence.clear();
+    writeAudio (folder.getChildFile ("long.wav"), silence, 8000.0, 16);
 
     const auto result = runRender ({ path ("long.wav"), "-o", path ("long-out.wav") });
     ASSERT_EQ (0, result.exitCode) << result.output;

@@ -1,0 +1,248 @@
+// The engine is optimised (chunked passes, a crossover run without per-sample checks when
+// it can prove they would not fire). This straightforward per-sample model of the same
+// chain pins its output bit for bit, through ramps, bypass, mono and hostile input.
+
+#include "ProcessorFixture.h"
+
+#include "processor/CrossoverFilter.h"
+
+namespace id = ParameterIds;
+
+namespace
+{
+    class ReferenceEngine
+    {
+    public:
+        void prepare (double rate, const EngineParameters& p)
+        {
+            sampleRate = rate;
+            const auto targets = mapTargets (p);
+            for (size_t i = 0; i < ramps.size(); ++i)
+            {
+                ramps[i].reset (sampleRate, rampSeconds[i]);
+                ramps[i].setCurrentAndTargetValue (targets[i]);
+            }
+            filter.reset();
+            filter.setCoefficients (CrossoverFilter::computeCoefficients (p.monoBassFreq, sampleRate));
+            jumpCoefficients();
+        }
+
+        void process (float* left, float* right, int numSamples, const EngineParameters& p)
+        {
+            const juce::ScopedNoDenormals noDenormals;
+            ramps[power].setTargetValue (p.power ? 1.0f : 0.0f);
+            if (! p.power && ! ramps[power].isSmoothing() && ramps[power].getCurrentValue() <= 1.0e-6f)
+            {
+                filter.reset();
+                filter.setCoefficients (CrossoverFilter::computeCoefficients (p.monoBassFreq, sampleRate));
+                jumpCoefficients();
+                return;
+            }
+
+            const auto targets = mapTargets (p);
+            for (size_t i = 0; i < ramps.size(); ++i)
+                if (i != power)
+                    ramps[i].setTargetValue (targets[i]);
+
+            const auto c = CrossoverFilter::computeCoefficients (p.monoBassFreq, sampleRate);
+            coefficientRamps[0].setTargetValue (c.a1);
+            coefficientRamps[1].setTargetValue (c.a2);
+            coefficientRamps[2].setTargetValue (c.a3);
+
+            for (int n = 0; n < numSamples; ++n)
+            {
+                auto l = std::isfinite (left[n]) ? left[n] : 0.0f;
+                auto r = right == nullptr ? l : (std::isfinite (right[n]) ? right[n] : 0.0f);
+
+                std::array<float, 10> v;
+                for (size_t i = 0; i < v.size(); ++i)
+                    v[i] = ramps[i].getNextValue();
+                filter.setCoefficients ({ coefficientRamps[0].getNextValue(), coefficientRamps[1].getNextValue(),
+                                          coefficientRamps[2].getNextValue() });
+                float wetL, wetR;
+
+                if (right != nullptr)
+                {
+                    const auto ls = l + v[swap] * (r - l);
+                    const auto rs = r + v[swap] * (l - r);
+                    const auto lp = (1.0f - 2.0f * v[invL]) * ls;
+                    const auto rp = (1.0f - 2.0f * v[invR]) * rs;
+                    const auto m = (lp + rp) * 0.5f;
+                    const auto s = (lp - rp) * 0.5f;
+                    const auto h = filter.process (s);
+
+                    if (std::abs (v[width] - 1.0f) < 1.0e-7f && std::abs (v[balance]) < 1.0e-7f && v[monoBass] < 1.0e-7f
+                        && v[mono] < 1.0e-7f && v[solo] < 1.0e-7f && v[swap] < 1.0e-7f && v[invL] < 1.0e-7f && v[invR] < 1.0e-7f)
+                    {
+                        wetL = l;
+                        wetR = r;
+                    }
+                    else
+                    {
+                        const auto s2 = (s + v[monoBass] * (h - s)) * v[width];
+                        const auto lb = (m + s2) * (v[balance] > 0.0f ? 1.0f - v[balance] : 1.0f);
+                        const auto rb = (m - s2) * (v[balance] < 0.0f ? 1.0f + v[balance] : 1.0f);
+                        const auto mn = (lb + rb) * 0.5f;
+                        const auto lm = lb + v[mono] * (mn - lb);
+                        const auto rm = rb + v[mono] * (mn - rb);
+                        const auto sb = (lb - rb) * 0.5f;
+                        wetL = lm + v[solo] * (sb - lm);
+                        wetR = rm + v[solo] * (-sb - rm);
+                    }
+                }
+                else
+                {
+                    wetL = wetR = (1.0f - 2.0f * v[invL]) * l;
+                }
+
+                left[n] = l + v[power] * (wetL * v[gain] - l);
+                if (right != nullptr)
+                    right[n] = r + v[power] * (wetR * v[gain] - r);
+            }
+        }
+
+    private:
+        enum { width, balance, gain, power, monoBass, mono, solo, swap, invL, invR };
+        static constexpr std::array<double, 10> rampSeconds { 0.02, 0.02, 0.02, 0.015, 0.025, 0.015, 0.015, 0.015, 0.01, 0.01 };
+
+        static std::array<float, 10> mapTargets (const EngineParameters& p)
+        {
+            return { std::clamp (p.width * 0.01f, 0.0f, 2.0f), std::clamp (p.balance * 0.01f, -1.0f, 1.0f),
+                     StereoEngine::outputDbToGain (p.outputDb), p.power ? 1.0f : 0.0f, p.monoBassEnabled ? 1.0f : 0.0f,
+                     p.mono ? 1.0f : 0.0f, p.sideMonitor ? 1.0f : 0.0f, p.swapLR ? 1.0f : 0.0f,
+                     p.invertL ? 1.0f : 0.0f, p.invertR ? 1.0f : 0.0f };
+        }
+
+        void jumpCoefficients()
+        {
+            const auto& c = filter.getCoefficients();
+            for (auto& ramp : coefficientRamps)
+                ramp.reset (sampleRate, 0.03);
+            coefficientRamps[0].setCurrentAndTargetValue (c.a1);
+            coefficientRamps[1].setCurrentAndTargetValue (c.a2);
+            coefficientRamps[2].setCurrentAndTargetValue (c.a3);
+        }
+
+        double sampleRate = 44100.0;
+        std::array<juce::SmoothedValue<float>, 10> ramps;
+        std::array<juce::SmoothedValue<float>, 3> coefficientRamps;
+        CrossoverFilter filter;
+    };
+
+    EngineParameters randomParameters (juce::Random& random)
+    {
+        const auto flip = [&random] { return random.nextInt (4) == 0; };
+        EngineParameters p;
+        p.power = random.nextInt (6) != 0;
+        p.width = random.nextBool() ? 100.0f : std::round (random.nextFloat() * 20000.0f) / 100.0f;
+        p.monoBassEnabled = flip();
+        p.monoBassFreq = 40.0f + std::round (random.nextFloat() * 3600.0f) / 10.0f;
+        p.balance = random.nextBool() ? 0.0f : std::round (random.nextFloat() * 20000.0f - 10000.0f) / 100.0f;
+        p.mono = flip();
+        p.sideMonitor = flip();
+        p.swapLR = flip();
+        p.invertL = flip();
+        p.invertR = flip();
+        p.outputDb = random.nextBool() ? 0.0f : std::round (random.nextFloat() * 3000.0f - 1800.0f) / 100.0f;
+        return p;
+    }
+
+    void setAll (TarvelAudioProcessor& processor, const EngineParameters& p)
+    {
+        processor.setParameterValue (id::power, p.power ? 1.0f : 0.0f);
+        processor.setParameterValue (id::width, p.width);
+        processor.setParameterValue (id::monoBassEnabled, p.monoBassEnabled ? 1.0f : 0.0f);
+        processor.setParameterValue (id::monoBassFreq, p.monoBassFreq);
+        processor.setParameterValue (id::balance, p.balance);
+        processor.setParameterValue (id::mono, p.mono ? 1.0f : 0.0f);
+        processor.setParameterValue (id::sideMonitor, p.sideMonitor ? 1.0f : 0.0f);
+        processor.setParameterValue (id::swapLR, p.swapLR ? 1.0f : 0.0f);
+        processor.setParameterValue (id::invertL, p.invertL ? 1.0f : 0.0f);
+        processor.setParameterValue (id::invertR, p.invertR ? 1.0f : 0.0f);
+        processor.setParameterValue (id::output, p.outputDb);
+    }
+
+    // Mostly ordinary audio, with stretches of silence, denormals, huge values and non-finite samples.
+    float hostileSample (juce::Random& random)
+    {
+        switch (random.nextInt (400))
+        {
+            case 0: return std::numeric_limits<float>::quiet_NaN();
+            case 1: return std::numeric_limits<float>::infinity();
+            case 2: return -std::numeric_limits<float>::max();
+            case 3: return 3.0e38f;
+            case 4: return 1.0e-40f;
+            default: return random.nextFloat() - 0.5f;
+        }
+    }
+
+    bool sameBits (float a, float b) { return std::memcmp (&a, &b, sizeof (float)) == 0 || (std::isnan (a) && std::isnan (b)); }
+}
+
+TEST (ReferenceEngineTest, OutputMatchesThePerSampleModelBitForBit)
+{
+    for (const auto channels : { 2, 1 })
+    {
+        for (const auto rate : { 48000.0, 800.0 })
+        {
+            SCOPED_TRACE (juce::String (channels) + " channel(s) at " + juce::String (rate) + " Hz");
+            juce::Random random (channels * 1000 + static_cast<int> (rate));
+            TarvelAudioProcessor processor;
+            ReferenceEngine reference;
+
+            if (channels == 1)
+            {
+                juce::AudioProcessor::BusesLayout layout;
+                layout.inputBuses.add (juce::AudioChannelSet::mono());
+                layout.outputBuses.add (juce::AudioChannelSet::mono());
+                ASSERT_TRUE (processor.setBusesLayout (layout));
+            }
+
+            auto parameters = randomParameters (random);
+            setAll (processor, parameters);
+            processor.prepareToPlay (rate, 512);
+            // The processor snaps values to their steps; the model must see what it sees.
+            const auto snapped = [&processor] {
+                EngineParameters p;
+                p.power = processor.getParameterValue (id::power) >= 0.5f;
+                p.width = processor.getParameterValue (id::width);
+                p.monoBassEnabled = processor.getParameterValue (id::monoBassEnabled) >= 0.5f;
+                p.monoBassFreq = processor.getParameterValue (id::monoBassFreq);
+                p.balance = processor.getParameterValue (id::balance);
+                p.mono = processor.getParameterValue (id::mono) >= 0.5f;
+                p.sideMonitor = processor.getParameterValue (id::sideMonitor) >= 0.5f;
+                p.swapLR = processor.getParameterValue (id::swapLR) >= 0.5f;
+                p.invertL = processor.getParameterValue (id::invertL) >= 0.5f;
+                p.invertR = processor.getParameterValue (id::invertR) >= 0.5f;
+                p.outputDb = processor.getParameterValue (id::output);
+                return p;
+            };
+            reference.prepare (rate, snapped());
+
+            juce::MidiBuffer midi;
+            for (int block = 0; block < 300; ++block)
+            {
+                if (random.nextInt (3) == 0)
+                    setAll (processor, randomParameters (random));
+
+                const auto blockSize = random.nextInt ({ 1, 700 });
+                juce::AudioBuffer<float> buffer (channels, blockSize);
+                const auto hostile = block % 5 == 4;
+                for (int c = 0; c < channels; ++c)
+                    for (int n = 0; n < blockSize; ++n)
+                        buffer.setSample (c, n, hostile ? hostileSample (random) : random.nextFloat() - 0.5f);
+
+                auto expected = buffer;
+                reference.process (expected.getWritePointer (0), channels > 1 ? expected.getWritePointer (1) : nullptr,
+                                   blockSize, snapped());
+                processor.processBlock (buffer, midi);
+
+                for (int c = 0; c < channels; ++c)
+                    for (int n = 0; n < blockSize; ++n)
+                        ASSERT_TRUE (sameBits (expected.getSample (c, n), buffer.getSample (c, n)))
+                            << "block " << block << " channel " << c << " sample " << n << ": expected "
+                            << expected.getSample (c, n) << ", got " << buffer.getSample (c, n);
+            }
+        }
+    }
+}
