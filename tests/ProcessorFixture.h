@@ -52,6 +52,22 @@ protected:
 
     void set (const char* id, float value) { processor.setParameterValue (id, value); }
 
+    /** Every parameter off its default, at values no factory preset uses, so any write shows. */
+    void setEveryParameterAwayFromItsDefault()
+    {
+        set (ParameterIds::power, 0.0f);
+        set (ParameterIds::width, 137.5f);
+        set (ParameterIds::monoBassEnabled, 1.0f);
+        set (ParameterIds::monoBassFreq, 333.0f);
+        set (ParameterIds::balance, -12.34f);
+        set (ParameterIds::mono, 1.0f);
+        set (ParameterIds::sideMonitor, 1.0f);
+        set (ParameterIds::swapLR, 1.0f);
+        set (ParameterIds::invertL, 1.0f);
+        set (ParameterIds::invertR, 1.0f);
+        set (ParameterIds::output, -7.25f);
+    }
+
     /** Prepares at the current parameter values, so every ramp starts settled. */
     void prepare (double rate = sampleRate, int block = blockSize)
     {

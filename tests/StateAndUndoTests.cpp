@@ -70,17 +70,7 @@ TEST_F (StateTest, ChunkIsLengthPrefixedSingleLineXml)
 
 TEST_F (StateTest, StateRoundTripsIntoAFreshInstance)
 {
-    set (id::power, 0.0f);
-    set (id::width, 137.5f);
-    set (id::monoBassEnabled, 1.0f);
-    set (id::monoBassFreq, 180.0f);
-    set (id::balance, -12.34f);
-    set (id::mono, 1.0f);
-    set (id::sideMonitor, 1.0f);
-    set (id::swapLR, 1.0f);
-    set (id::invertL, 1.0f);
-    set (id::invertR, 1.0f);
-    set (id::output, -7.25f);
+    setEveryParameterAwayFromItsDefault();
     processor.setCurrentPresetInfo ("My Mix", true, true);
     processor.setSavedWindowSize (1200.0f, 984.0f);
 

@@ -2,6 +2,7 @@
 
 #include "FullStateUndoAction.h"
 #include "ParameterLayout.h"
+#include "presets/FactoryPreset.h"
 
 namespace
 {
@@ -227,6 +228,12 @@ juce::String TarvelAudioProcessor::getCurrentPresetName() const
     return currentPresetName;
 }
 
+juce::String TarvelAudioProcessor::getCurrentPresetDisplayName() const
+{
+    const auto name = getCurrentPresetName();
+    return currentPresetModified.load() ? name + " *" : name;
+}
+
 bool TarvelAudioProcessor::isCurrentPresetUser() const
 {
     const juce::ScopedLock lock (presetInfoLock);
@@ -244,6 +251,103 @@ void TarvelAudioProcessor::setSavedWindowSize (float width, float height) noexce
     savedWindowWidth = width;
     savedWindowHeight = height;
     savedWindowSizeSet = true;
+}
+
+//==============================================================================
+juce::StringArray TarvelAudioProcessor::getFactoryPresetNames() const
+{
+    return FactoryPreset::getNames();
+}
+
+juce::StringArray TarvelAudioProcessor::getUserPresetNames() const
+{
+    return presetStorage.listUserPresets();
+}
+
+void TarvelAudioProcessor::writeBackPowerAndOutput (float power, float output)
+{
+    setParameterValue (ParameterIds::output, output);
+    setParameterValue (ParameterIds::power, power);
+}
+
+void TarvelAudioProcessor::loadFactoryPreset (const juce::String& name)
+{
+    beginUndoableChange ("Factory Preset");
+
+    {
+        // No block may run with half of the preset's values in place.
+        const juce::ScopedLock audioLock (getCallbackLock());
+
+        {
+            const ScopedFlag applying (applyingState);
+            const auto power = getParameterValue (ParameterIds::power);
+            const auto output = getParameterValue (ParameterIds::output);
+
+            for (const auto& [parameterId, plainValue] : FactoryPreset::findOrNeutral (name).getParameterValues())
+                setParameterValue (parameterId, plainValue);
+
+            writeBackPowerAndOutput (power, output);
+        }
+
+        setCurrentPresetInfo (name, false, false);
+    }
+
+    endUndoableChange();
+}
+
+bool TarvelAudioProcessor::saveUserPreset (const juce::String& name)
+{
+    if (! presetStorage.writePresetFile (name, createStateTree()))
+        return false;
+
+    setCurrentPresetInfo (name, true, false);
+    return true;
+}
+
+bool TarvelAudioProcessor::loadUserPreset (const juce::String& name)
+{
+    juce::ValueTree preset;
+    if (! presetStorage.readPresetFile (name, preset))
+        return false;
+
+    const auto power = getParameterValue (ParameterIds::power);
+    const auto output = getParameterValue (ParameterIds::output);
+
+    beginUndoableChange ("Load User Preset");
+    applyStateTree (preset, false);
+
+    {
+        const ScopedFlag applying (applyingState);
+        writeBackPowerAndOutput (power, output);
+    }
+
+    setCurrentPresetInfo (name, true, false);
+    endUndoableChange();
+    return true;
+}
+
+bool TarvelAudioProcessor::deleteUserPreset (const juce::String& name)
+{
+    if (! presetStorage.deletePresetFile (name))
+        return false;
+
+    if (getCurrentPresetName() == name)
+        setCurrentPresetInfo (defaultPresetName, false, false);
+
+    return true;
+}
+
+bool TarvelAudioProcessor::renameUserPreset (const juce::String& oldName, const juce::String& newName)
+{
+    if (! presetStorage.renamePresetFile (oldName, newName))
+        return false;
+
+    // Only a user preset follows its file: a factory preset of the same name is not the
+    // renamed file's content. Edits made since the preset was loaded are still unsaved.
+    if (isCurrentPresetUser() && getCurrentPresetName() == oldName)
+        setCurrentPresetInfo (newName, true, currentPresetModified.load());
+
+    return true;
 }
 
 //==============================================================================

@@ -2,14 +2,17 @@
 
 #include "ParameterIds.h"
 #include "StereoEngine.h"
+#include "presets/PluginStorage.h"
+#include "presets/PresettableProcessor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
 
 /** The plug-in instance a host talks to: parameters, the stereo engine, output meters,
-    the state chunk and the whole-state undo history. */
+    the state chunk, the whole-state undo history and the presets. */
 class TarvelAudioProcessor : public juce::AudioProcessor,
+                             public PresettableProcessor,
                              public juce::AudioProcessorValueTreeState::Listener
 {
 public:
@@ -60,17 +63,39 @@ public:
     void applyStateTree (const juce::ValueTree& tree, bool restorePresetInfo);
 
     void setCurrentPresetInfo (const juce::String& name, bool isUser, bool modified);
-    juce::String getCurrentPresetName() const;
-    bool isCurrentPresetUser() const;
+    juce::String getCurrentPresetName() const override;
+    juce::String getCurrentPresetDisplayName() const override;
+    bool isCurrentPresetUser() const override;
     bool isCurrentPresetModified() const noexcept { return currentPresetModified.load(); }
+
+    //==============================================================================
+    juce::StringArray getFactoryPresetNames() const override;
+    juce::StringArray getUserPresetNames() const override;
+
+    /** Writes the preset's nine values under the audio callback lock, keeping power and output. */
+    void loadFactoryPreset (const juce::String& name) override;
+
+    /** Saves the whole state; the preset becomes current under the name as passed. */
+    bool saveUserPreset (const juce::String& name) override;
+
+    /** Applies a preset file as one undo step, keeping power and output; a parameter the
+        file lacks takes its default. Fails, changing nothing, when the file is missing or
+        is not a well-formed XML document. */
+    bool loadUserPreset (const juce::String& name) override;
+
+    /** Deleting the current preset (compared by name) leaves no preset current. */
+    bool deleteUserPreset (const juce::String& name) override;
+
+    /** Renaming the current user preset carries the identity, modified mark included, over to the new name. */
+    bool renameUserPreset (const juce::String& oldName, const juce::String& newName) override;
 
     //==============================================================================
     void beginUndoableChange (const juce::String& transactionName);
     void endUndoableChange();
-    void undo();
-    void redo();
-    bool canUndo() const;
-    bool canRedo() const;
+    void undo() override;
+    void redo() override;
+    bool canUndo() const override;
+    bool canRedo() const override;
     juce::String getUndoDescription() const;
 
     //==============================================================================
@@ -101,6 +126,10 @@ private:
 
     void stepThroughHistory (bool forward);
 
+    /** Puts power and output back after a preset load, output first: no preset changes them.
+        The caller holds applyingState, so the writes do not count as edits. */
+    void writeBackPowerAndOutput (float power, float output);
+
     juce::AudioProcessorValueTreeState parameters;
 
     // Looked up once here, so the audio thread reads the atomics without a map search.
@@ -110,6 +139,8 @@ private:
 
     juce::CriticalSection presetInfoLock;
     juce::CriticalSection undoLock;
+
+    PluginStorage presetStorage { ProductConfig() };
 
     juce::UndoManager undoManager;
 

@@ -178,3 +178,28 @@ TEST (HostedPluginTest, PlainValuesAreCheckedAgainstTheParameterRange)
             EXPECT_EQ (juce::String (testCase.shown), plugin->findParameter (testCase.id)->getCurrentValueAsText());
     }
 }
+
+TEST (HostedPluginTest, PresetValuesAreClampedAndSnappedAsThePlugInDoes)
+{
+    const auto plugin = loadBuiltBundle();
+    ASSERT_NE (nullptr, plugin);
+
+    struct Case { const char* id; float value; const char* shown; };
+    const Case cases[] {
+        { ParameterIds::width, 137.5f, "137.50" },
+        { ParameterIds::width, 250.0f, "200.00" },
+        { ParameterIds::monoBassFreq, 180.04f, "180.0" },
+        { ParameterIds::output, -30.0f, "-18.00" },
+        { ParameterIds::mono, 0.7f, "On" },
+        { ParameterIds::mono, 0.2f, "Off" },
+    };
+
+    for (const auto& testCase : cases)
+    {
+        SCOPED_TRACE (juce::String (testCase.id) + "=" + juce::String (testCase.value));
+        EXPECT_TRUE (plugin->setPlainValue (testCase.id, testCase.value).isEmpty());
+        EXPECT_EQ (juce::String (testCase.shown), plugin->findParameter (testCase.id)->getCurrentValueAsText());
+    }
+
+    EXPECT_FALSE (plugin->setPlainValue ("nonsense", 1.0f).isEmpty());
+}

@@ -1,3 +1,5 @@
+#include "../ScopedTemporaryHome.h"
+#include "PresetCatalogue.h"
 #include "RenderOptions.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -73,6 +75,7 @@ namespace
 class RenderToolTest : public ::testing::Test
 {
 protected:
+    ScopedTemporaryHome home;   // the tool reads user presets from here
     juce::TemporaryFile folderName;
     juce::File folder;
 
@@ -181,7 +184,15 @@ TEST_F (RenderToolTest, BadInputFailsWithOneClearLineAndWritesNothing)
           "holds no loadable VST3 plug-in" },
         { "bad block size", { "--block-size", "0", "-o", path ("out.wav") }, "--block-size takes a whole number" },
         { "unknown option", { "--wide", "-o", path ("out.wav") }, "unknown option --wide" },
+        { "unknown preset", { "--preset", "wide 125", "-o", path ("out.wav") },
+          "unknown preset 'wide 125' (factory: Neutral, Wide 125, Wide 150, Narrow 75, Mono Bass 100, Mono Bass 120, "
+          "Mono Bass 180, Mono Check, Side Check, Swap L-R; user: Broken)" },
+        { "user preset that is not XML", { "--preset", "Broken", "-o", path ("out.wav") }, "Broken.xml is not a readable preset" },
     };
+
+    const PluginStorage storage { ProductConfig() };
+    ASSERT_TRUE (storage.getPresetDirectory().createDirectory().wasOk());
+    ASSERT_TRUE (storage.getPresetFile ("Broken").replaceWithText ("<PARAMETERS"));
 
     const auto fileBytes = [] (const juce::File& file) {
         juce::MemoryBlock bytes;
@@ -205,6 +216,88 @@ TEST_F (RenderToolTest, BadInputFailsWithOneClearLineAndWritesNothing)
     EXPECT_EQ (0, folder.getNumberOfChildFiles (juce::File::findFiles, "*.tmp"));
 }
 
+TEST_F (RenderToolTest, AppliesFactoryPresetsAndKeepsPowerAndOutput)
+{
+    const auto input = noise (2, 20000);
+    writeAudio (folder.getChildFile ("in.wav"), input, 48000.0, 32);
+
+    // Power and output set before the preset stay as they are; --set comes after it.
+    const auto swapped = runRender ({ path ("in.wav"), "-o", path ("swapped.wav"), "--preset", "Swap L-R",
+                                      "--set", "output=-6" });
+    ASSERT_EQ (0, swapped.exitCode) << swapped.output;
+    EXPECT_TRUE (swapped.output.contains ("Preset:      Swap L-R"));
+
+    const auto output = readAudio (folder.getChildFile ("swapped.wav"));
+    const auto gain = juce::Decibels::decibelsToGain (-6.0f);
+    ASSERT_EQ (input.getNumSamples(), output.getNumSamples());
+    for (int n = 0; n < input.getNumSamples(); ++n)
+    {
+        ASSERT_NEAR (gain * input.getSample (1, n), output.getSample (0, n), 1.0e-6f) << "sample " << n;
+        ASSERT_NEAR (gain * input.getSample (0, n), output.getSample (1, n), 1.0e-6f) << "sample " << n;
+    }
+
+    const auto mono = runRender ({ path ("in.wav"), "-o", path ("mono.wav"), "--preset", "Mono Check" });
+    ASSERT_EQ (0, mono.exitCode) << mono.output;
+    EXPECT_TRUE (mono.output.contains ("Correlation: 1.000"));
+}
+
+TEST_F (RenderToolTest, AppliesUserPresetsFromTheLibraryExceptPowerAndOutput)
+{
+    const PluginStorage storage { ProductConfig() };
+    juce::ValueTree preset ("PARAMETERS");
+    for (const auto& [id, value] : { std::pair { "width", 0.0 }, { "power", 0.0 }, { "output", -18.0 }, { "invertL", 1.0 } })
+        preset.appendChild (juce::ValueTree ("PARAM", { { "id", id }, { "value", value } }), nullptr);
+    ASSERT_TRUE (storage.writePresetFile ("Folded/Flipped", preset));
+
+    const auto listed = runRender ({ "--list-presets" });
+    ASSERT_EQ (0, listed.exitCode) << listed.output;
+    EXPECT_TRUE (listed.output.contains ("Factory presets:\n  Neutral\n  Wide 125\n")) << listed.output;
+    EXPECT_TRUE (listed.output.contains ("User presets in " + storage.getPresetDirectory().getFullPathName()
+                                         + ":\n  FoldedFlipped\n")) << listed.output;
+
+    const auto input = noise (2, 20000);
+    writeAudio (folder.getChildFile ("in.wav"), input, 48000.0, 32);
+
+    for (const auto* name : { "Folded/Flipped", "FoldedFlipped" })
+    {
+        SCOPED_TRACE (name);
+        const auto result = runRender ({ path ("in.wav"), "-o", path ("out.wav"), "--preset", name });
+        ASSERT_EQ (0, result.exitCode) << result.output;
+
+        // Width 0 folds to mono after the left input is inverted; power stays on at 0 dB.
+        const auto output = readAudio (folder.getChildFile ("out.wav"));
+        ASSERT_EQ (input.getNumSamples(), output.getNumSamples());
+        for (int n = 0; n < input.getNumSamples(); ++n)
+        {
+            const auto expected = 0.5f * (input.getSample (1, n) - input.getSample (0, n));
+            ASSERT_NEAR (expected, output.getSample (0, n), 1.0e-6f) << "sample " << n;
+            ASSERT_NEAR (expected, output.getSample (1, n), 1.0e-6f) << "sample " << n;
+        }
+    }
+}
+
+TEST (PresetCatalogueTest, UserPresetsGiveTheirNineValuesAndNeverPowerOrOutput)
+{
+    const ScopedTemporaryHome home;
+    const PluginStorage storage { ProductConfig() };
+    ASSERT_TRUE (storage.getPresetDirectory().createDirectory().wasOk());
+    ASSERT_TRUE (storage.getPresetFile ("Mixed").replaceWithText (
+        "<PARAMETERS><PARAM id=\"power\" value=\"0\"/><PARAM id=\"balance\" value=\"-20.5\"/>"
+        "<PARAM id=\"unknown\" value=\"3\"/><PARAM id=\"output\" value=\"-3\"/><PARAM id=\"mono\"/></PARAMETERS>"));
+
+    PresetCatalogue::ParameterValues values;
+    juce::String error;
+    ASSERT_TRUE (PresetCatalogue (storage).findValues ("Mixed", values, error)) << error;
+    ASSERT_EQ (1u, values.size());
+    EXPECT_EQ (juce::String ("balance"), values[0].first);
+    EXPECT_EQ (-20.5f, values[0].second);
+
+    ASSERT_TRUE (PresetCatalogue (storage).findValues ("Mono Bass 180", values, error)) << error;
+    ASSERT_EQ (9u, values.size());
+    EXPECT_EQ (juce::String ("width"), values.front().first);
+    EXPECT_EQ (juce::String ("invertR"), values.back().first);
+}
+
 TEST (RenderOptionsTest, ParsesTheCommandLine)
 {
     const auto cwd = juce::File::getCurrentWorkingDirectory();
@@ -217,6 +310,12 @@ TEST (RenderOptionsTest, ParsesTheCommandLine)
     EXPECT_EQ (juce::File(), options.input);
     EXPECT_EQ (cwd.getChildFile ("tarvel-demo.wav"), options.output);
     EXPECT_EQ (512, options.blockSize);
+    EXPECT_TRUE (options.preset.isEmpty());
+    EXPECT_FALSE (options.listPresets);
+
+    ASSERT_TRUE (RenderOptions::parse ({ "--preset", "Wide 150", "--list-presets" }, bundle, options, error)) << error;
+    EXPECT_EQ (juce::String ("Wide 150"), options.preset);
+    EXPECT_TRUE (options.listPresets);
 
     ASSERT_TRUE (RenderOptions::parse ({ "mix.aiff", "--set", "width=120", "--set", " output = -3 ", "--block-size", "64" },
                                        bundle, options, error)) << error;
@@ -228,6 +327,6 @@ TEST (RenderOptionsTest, ParsesTheCommandLine)
     EXPECT_EQ (juce::String ("-3"), options.settings[1].second);
 
     for (const auto& bad : { juce::StringArray { "--set", "width" }, { "--set", "=5" }, { "--set" },
-                             { "a.wav", "b.wav" }, { "--block-size", "99999999999" }, { "--block-size", "-4" } })
+                             { "a.wav", "b.wav" }, { "--preset" }, { "--preset", "" }, { "--block-size", "99999999999" }, { "--block-size", "-4" } })
         EXPECT_FALSE (RenderOptions::parse (bad, bundle, options, error)) << bad.joinIntoString (" ");
 }

@@ -121,6 +121,19 @@ juce::String HostedPlugin::setPlainValue (const juce::String& parameterId, const
     return {};
 }
 
+juce::String HostedPlugin::setPlainValue (const juce::String& parameterId, float plainValue)
+{
+    auto* parameter = findParameter (parameterId);
+    if (parameter == nullptr)
+        return "unknown parameter ID '" + parameterId + "'";
+
+    // The host only knows normalised values; the plug-in's own text parsing maps the number into its range.
+    const auto normalised = isSwitch (*parameter) ? (plainValue >= 0.5f ? 1.0f : 0.0f)
+                                                  : parameter->getValueForText (juce::String (plainValue));
+    parameter->setValueNotifyingHost (normalised);
+    return {};
+}
+
 bool HostedPlugin::setChannelCount (int numChannels)
 {
     juce::AudioChannelSet set;

@@ -22,6 +22,11 @@ public:
         Returns an empty string on success, else a one-line reason. */
     juce::String setPlainValue (const juce::String& parameterId, const juce::String& text);
 
+    /** Sets a parameter from a plain value the way the plug-in's own preset loading does:
+        clamped and snapped to the parameter's range, a switch on from 0.5 up.
+        Returns an empty string on success, else a one-line reason. */
+    juce::String setPlainValue (const juce::String& parameterId, float plainValue);
+
     /** Puts the plug-in into a mono/mono or stereo/stereo layout. */
     bool setChannelCount (int numChannels);
 

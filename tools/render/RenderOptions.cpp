@@ -2,17 +2,21 @@
 
 juce::String RenderOptions::usage()
 {
-    return "usage: tarvel-render [--plugin BUNDLE] [--set ID=VALUE]... [--block-size N] [INPUT] [-o OUTPUT]\n"
+    return "usage: tarvel-render [--plugin BUNDLE] [--preset NAME] [--set ID=VALUE]... [--block-size N] [INPUT] [-o OUTPUT]\n"
+           "       tarvel-render --list-presets\n"
            "\n"
            "Streams INPUT (WAV, AIFF or FLAC) through the Tarvel VST3 plug-in and writes OUTPUT.\n"
            "Without INPUT a short stereo demo signal is rendered.\n"
            "\n"
            "  --plugin BUNDLE   the Tarvel.vst3 bundle to load (default: the one this build made)\n"
+           "  --preset NAME     apply a factory preset, or else the user preset of that name;\n"
+           "                    like the plug-in, it keeps power and output as they are\n"
            "  --set ID=VALUE    set a parameter to a plain value before rendering, e.g. width=150,\n"
-           "                    output=-3, monoBassEnabled=on\n"
+           "                    output=-3, monoBassEnabled=on (applied after --preset)\n"
            "  --block-size N    samples per processing block (default 512)\n"
            "  -o, --output FILE output file; its extension picks WAV, AIFF or FLAC\n"
            "                    (default: tarvel-demo.wav, or INPUT-tarvel.wav beside INPUT)\n"
+           "  --list-presets    list the factory and user presets and exit\n"
            "  -h, --help        show this text\n";
 }
 
@@ -50,6 +54,21 @@ bool RenderOptions::parse (const juce::StringArray& args, const juce::File& defa
             if (! takeValue (value))
                 return false;
             result.plugin = cwd.getChildFile (value);
+        }
+        else if (arg == "--list-presets")
+        {
+            result.listPresets = true;
+        }
+        else if (arg == "--preset")
+        {
+            if (! takeValue (value))
+                return false;
+            if (value.isEmpty())
+            {
+                error = "--preset takes a preset name (see --list-presets)";
+                return false;
+            }
+            result.preset = value;
         }
         else if (arg == "--set")
         {

@@ -12,8 +12,10 @@ struct RenderOptions
     juce::File input;           // none: render the demo signal
     juce::File output;
     int blockSize = 512;
+    juce::String preset;        // none: the plug-in's defaults
     std::vector<std::pair<juce::String, juce::String>> settings;   // parameter ID, plain value text; in order given
     bool showHelp = false;
+    bool listPresets = false;
 
     /** Parses argv; on failure returns false with a one-line reason in error. */
     static bool parse (const juce::StringArray& args, const juce::File& defaultPlugin,

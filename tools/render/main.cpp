@@ -1,6 +1,7 @@
 // tarvel-render: loads the Tarvel VST3 the way a DAW does and renders audio through it.
 
 #include "HostedPlugin.h"
+#include "PresetCatalogue.h"
 #include "processor/ParameterIds.h"
 #include "RenderOptions.h"
 #include "RenderSession.h"
@@ -70,6 +71,18 @@ int main (int argc, char* argv[])
         return 0;
     }
 
+    const PresetCatalogue presets { PluginStorage (ProductConfig()) };
+
+    if (options.listPresets)
+    {
+        std::cout << presets.describe();
+        return 0;
+    }
+
+    PresetCatalogue::ParameterValues presetValues;
+    if (options.preset.isNotEmpty() && ! presets.findValues (options.preset, presetValues, error))
+        return fail (error);
+
     // The input decides the sample rate and channel count the plug-in is loaded with.
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();
@@ -114,6 +127,11 @@ int main (int argc, char* argv[])
     if (! plugin->setChannelCount (numChannels))
         return fail ("the plug-in refused a " + juce::String (numChannels) + "-channel layout");
 
+    // The preset first, so that --set can change what it sets.
+    for (const auto& [id, value] : presetValues)
+        if (const auto problem = plugin->setPlainValue (id, value); problem.isNotEmpty())
+            return fail (problem);
+
     for (const auto& [id, value] : options.settings)
     {
         if (plugin->findParameter (id) == nullptr)
@@ -130,6 +148,7 @@ int main (int argc, char* argv[])
               << "Bundle:      " << options.plugin.getFullPathName() << "\n"
               << "Input:       " << (options.input != juce::File() ? options.input.getFullPathName() : juce::String ("demo signal"))
               << "\nOutput:      " << options.output.getFullPathName()
+              << "\nPreset:      " << (options.preset.isNotEmpty() ? options.preset : juce::String ("none"))
               << "\nFormat:      " << sampleRate << " Hz, " << numChannels << " channel(s), blocks of "
               << options.blockSize << " samples\nParameters:\n";
 
