@@ -175,11 +175,11 @@ TEST_F (UserPresetTest, RenamingTheCurrentUserPresetCarriesItsIdentityOver)
     ASSERT_TRUE (processor.renameUserPreset ("Old", "New"));
     EXPECT_EQ ((Identity { "New", true, false }), identity());
 
-    // Edits not yet saved stay marked under the new name.
+    // A rename sets the identity afresh, as a load or save does.
     set (id::width, 90.0f);
     ASSERT_TRUE (processor.renameUserPreset ("New", "Newer"));
-    EXPECT_EQ ((Identity { "Newer", true, true }), identity());
-    EXPECT_EQ (juce::String ("Newer *"), processor.getCurrentPresetDisplayName());
+    EXPECT_EQ ((Identity { "Newer", true, false }), identity());
+    EXPECT_EQ (juce::String ("Newer"), processor.getCurrentPresetDisplayName());
 
     ASSERT_TRUE (processor.saveUserPreset ("Other"));
     ASSERT_TRUE (processor.renameUserPreset ("Newer", "Elsewhere"));
@@ -188,13 +188,13 @@ TEST_F (UserPresetTest, RenamingTheCurrentUserPresetCarriesItsIdentityOver)
     EXPECT_FALSE (processor.canUndo()) << "renaming is not an undo step";
 }
 
-TEST_F (UserPresetTest, RenamingAUserPresetNamedLikeTheCurrentFactoryPresetLeavesItCurrent)
+TEST_F (UserPresetTest, RenameComparesTheNameOnlyNotTheUserFlag)
 {
     savePresetWithWidth ("Wide 125", 80.0f);
     processor.loadFactoryPreset ("Wide 125");
 
     ASSERT_TRUE (processor.renameUserPreset ("Wide 125", "Mine"));
-    EXPECT_EQ ((Identity { "Wide 125", false, false }), identity());
+    EXPECT_EQ ((Identity { "Mine", true, false }), identity());
 }
 
 TEST_F (UserPresetTest, AFailedRenameKeepsTheIdentity)

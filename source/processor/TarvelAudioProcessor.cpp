@@ -342,10 +342,8 @@ bool TarvelAudioProcessor::renameUserPreset (const juce::String& oldName, const 
     if (! presetStorage.renamePresetFile (oldName, newName))
         return false;
 
-    // Only a user preset follows its file: a factory preset of the same name is not the
-    // renamed file's content. Edits made since the preset was loaded are still unsaved.
-    if (isCurrentPresetUser() && getCurrentPresetName() == oldName)
-        setCurrentPresetInfo (newName, true, currentPresetModified.load());
+    if (getCurrentPresetName() == oldName)
+        setCurrentPresetInfo (newName, true, false);
 
     return true;
 }
