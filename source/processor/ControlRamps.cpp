@@ -1,13 +1,14 @@
 #include "ControlRamps.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
     // Ramp lengths in seconds, in the order of ControlRamps::Control.
-    constexpr std::array<double, ControlRamps::numControls> controlSeconds { 0.02, 0.02, 0.02, 0.015, 0.025,
-                                                                             0.015, 0.015, 0.015, 0.01, 0.01 };
-    constexpr double coefficientSeconds = 0.03;
+    constexpr std::array<double, ControlRamps::numRamps> rampSeconds { 0.02, 0.02, 0.02, 0.015, 0.025,
+                                                                       0.015, 0.015, 0.015, 0.01, 0.01,
+                                                                       0.03, 0.03, 0.03 };
 }
 
 ControlRamps::ControlRamps() noexcept
@@ -15,50 +16,119 @@ ControlRamps::ControlRamps() noexcept
     jumpCoefficientsTo ({});
 }
 
+void ControlRamps::jumpTo (int ramp, float value) noexcept
+{
+    const auto i = (size_t) ramp;
+    current[i] = value;
+    target[i] = value;
+    countdown[i] = 0;
+}
+
 void ControlRamps::reset (double sampleRate, const Values& controlValues, const CrossoverCoefficients& c) noexcept
 {
-    for (size_t i = 0; i < controls.size(); ++i)
-    {
-        controls[i].reset (sampleRate, controlSeconds[i]);
-        controls[i].setCurrentAndTargetValue (controlValues[i]);
-    }
+    for (size_t i = 0; i < numRamps; ++i)
+        stepsToTarget[i] = (int) std::floor (rampSeconds[i] * sampleRate);
 
-    for (auto& ramp : coefficients)
-        ramp.reset (sampleRate, coefficientSeconds);
+    for (size_t i = 0; i < controlValues.size(); ++i)
+        jumpTo ((int) i, controlValues[i]);
 
     jumpCoefficientsTo (c);
 }
 
+void ControlRamps::setTarget (int ramp, float newTarget) noexcept
+{
+    const auto i = (size_t) ramp;
+
+    if (newTarget == target[i])
+        return;
+
+    if (stepsToTarget[i] <= 0)
+    {
+        jumpTo (ramp, newTarget);
+        return;
+    }
+
+    target[i] = newTarget;
+    countdown[i] = stepsToTarget[i];
+    step[i] = (target[i] - current[i]) / (float) countdown[i];
+}
+
 void ControlRamps::setCoefficientTargets (const CrossoverCoefficients& c) noexcept
 {
-    coefficients[0].setTargetValue (c.a1);
-    coefficients[1].setTargetValue (c.a2);
-    coefficients[2].setTargetValue (c.a3);
+    setTarget (coefficientA1, c.a1);
+    setTarget (coefficientA2, c.a2);
+    setTarget (coefficientA3, c.a3);
 }
 
 void ControlRamps::jumpCoefficientsTo (const CrossoverCoefficients& c) noexcept
 {
-    coefficients[0].setCurrentAndTargetValue (c.a1);
-    coefficients[1].setCurrentAndTargetValue (c.a2);
-    coefficients[2].setCurrentAndTargetValue (c.a3);
-}
-
-ControlRamps::Values ControlRamps::targets() const noexcept
-{
-    Values values;
-    for (size_t i = 0; i < controls.size(); ++i)
-        values[i] = controls[i].getTargetValue();
-    return values;
+    jumpTo (coefficientA1, c.a1);
+    jumpTo (coefficientA2, c.a2);
+    jumpTo (coefficientA3, c.a3);
 }
 
 CrossoverCoefficients ControlRamps::coefficientTargets() const noexcept
 {
-    return { coefficients[0].getTargetValue(), coefficients[1].getTargetValue(), coefficients[2].getTargetValue() };
+    return { target[coefficientA1], target[coefficientA2], target[coefficientA3] };
 }
 
 bool ControlRamps::anyMoving() const noexcept
 {
-    const auto moving = [] (const auto& ramp) { return ramp.isSmoothing(); };
-    return std::any_of (controls.begin(), controls.end(), moving)
-        || std::any_of (coefficients.begin(), coefficients.end(), moving);
+    return std::any_of (countdown.begin(), countdown.end(), [] (int remaining) { return remaining > 0; });
+}
+
+void ControlRamps::advance (int count, Run& values) noexcept
+{
+    int n = 0;
+
+    while (n < count)
+    {
+        // A run of samples in which no ramp reaches its target: a moving ramp adds its step,
+        // a resting one (whose value is its target) adds nothing.
+        auto run = count - n;
+        alignas (16) std::array<float, numLanes> increment {};
+
+        for (size_t i = 0; i < numLanes; ++i)
+        {
+            if (countdown[i] > 0)
+            {
+                run = std::min (run, countdown[i] - 1);
+                increment[i] = step[i];
+            }
+        }
+
+        auto lanes = current;
+        for (int k = n; k < n + run; ++k)
+        {
+            for (size_t i = 0; i < numLanes; ++i)
+                lanes[i] += increment[i];
+
+            for (size_t i = 0; i < numRamps; ++i)
+                values[i][(size_t) k] = lanes[i];
+        }
+        current = lanes;
+
+        for (auto& remaining : countdown)
+            if (remaining > 0)
+                remaining -= run;
+
+        n += run;
+
+        if (n == count)
+            break;
+
+        // One sample in which at least one ramp lands exactly on its target.
+        for (size_t i = 0; i < numRamps; ++i)
+        {
+            if (countdown[i] > 0)
+            {
+                --countdown[i];
+                current[i] = countdown[i] > 0 ? current[i] + step[i] : target[i];
+            }
+
+            values[i][(size_t) n] = current[i];
+        }
+
+        ++n;
+    }
 }

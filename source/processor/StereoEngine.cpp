@@ -63,8 +63,7 @@ void StereoEngine::process (const float* const* inputs, int numInputs,
 
     ramps.setTarget (Control::power, switchValue (parameters.power));
 
-    const auto& power = ramps.get (Control::power);
-    if (! parameters.power && ! power.isSmoothing() && power.getCurrentValue() <= 1.0e-6f)
+    if (! parameters.power && ! ramps.isMoving (Control::power) && ramps.getCurrent (Control::power) <= 1.0e-6f)
     {
         processBypassed (inputs, numInputs, outputs, numOutputs, numSamples, parameters.monoBassFreq);
         return;
@@ -73,7 +72,7 @@ void StereoEngine::process (const float* const* inputs, int numInputs,
     const auto targets = mapTargets (parameters);
     for (size_t i = 0; i < targets.size(); ++i)
         if (i != Control::power)
-            ramps.setTarget (static_cast<Control> (i), targets[i]);
+            ramps.setTarget ((int) i, targets[i]);
 
     ramps.setCoefficientTargets (CrossoverFilter::computeCoefficients (parameters.monoBassFreq, sampleRate));
 
@@ -107,25 +106,27 @@ void StereoEngine::processBypassed (const float* const* inputs, int numInputs, f
     meter.publishBypassed();
 }
 
-StereoEngine::FrameGains StereoEngine::gainsFor (const ControlRamps::Values& v) noexcept
+template <typename ValueOf>
+StereoEngine::FrameGains StereoEngine::gainsFrom (ValueOf valueOf) noexcept
 {
+    const auto balance = valueOf (Control::balance);
+
     FrameGains g;
-    g.swap = v[Control::swap];
-    g.polarityLeft = 1.0f - 2.0f * v[Control::invertLeft];
-    g.polarityRight = 1.0f - 2.0f * v[Control::invertRight];
-    g.monoBass = v[Control::monoBass];
-    g.width = v[Control::width];
-    g.balanceLeft = v[Control::balance] > 0.0f ? 1.0f - v[Control::balance] : 1.0f;
-    g.balanceRight = v[Control::balance] < 0.0f ? 1.0f + v[Control::balance] : 1.0f;
-    g.mono = v[Control::mono];
-    g.sideSolo = v[Control::sideSolo];
-    g.gain = v[Control::gain];
-    g.power = v[Control::power];
-    g.neutral = std::abs (v[Control::width] - 1.0f) < neutralTolerance
-             && std::abs (v[Control::balance]) < neutralTolerance
-             && v[Control::monoBass] < neutralTolerance && v[Control::mono] < neutralTolerance
-             && v[Control::sideSolo] < neutralTolerance && v[Control::swap] < neutralTolerance
-             && v[Control::invertLeft] < neutralTolerance && v[Control::invertRight] < neutralTolerance;
+    g.swap = valueOf (Control::swap);
+    g.polarityLeft = 1.0f - 2.0f * valueOf (Control::invertLeft);
+    g.polarityRight = 1.0f - 2.0f * valueOf (Control::invertRight);
+    g.monoBass = valueOf (Control::monoBass);
+    g.width = valueOf (Control::width);
+    g.balanceLeft = balance > 0.0f ? 1.0f - balance : 1.0f;
+    g.balanceRight = balance < 0.0f ? 1.0f + balance : 1.0f;
+    g.mono = valueOf (Control::mono);
+    g.sideSolo = valueOf (Control::sideSolo);
+    g.gain = valueOf (Control::gain);
+    g.power = valueOf (Control::power);
+    g.neutral = (std::abs (g.width - 1.0f) < neutralTolerance) & (std::abs (balance) < neutralTolerance)
+              & (g.monoBass < neutralTolerance) & (g.mono < neutralTolerance)
+              & (g.sideSolo < neutralTolerance) & (g.swap < neutralTolerance)
+              & (valueOf (Control::invertLeft) < neutralTolerance) & (valueOf (Control::invertRight) < neutralTolerance);
     return g;
 }
 
@@ -178,32 +179,33 @@ void StereoEngine::processChannels (const float* inLeft, const float* inRight, f
 
         if (ramps.anyMoving())
         {
-            // Ramps advance one sample at a time, exactly as they always do; their values
-            // are staged so the passes below can read them.
-            for (int n = 0; n < count; ++n)
-            {
-                chunkCoefficients[(size_t) n] = ramps.advanceCoefficients();
-                chunkGains[(size_t) n] = gainsFor (ramps.advance());
-            }
+            // The ramps' values for the whole chunk, exactly as per-sample smoothing gives them.
+            ramps.advance (count, rampRun);
+            const auto& run = rampRun;
 
-            processChunk<stereo, Neutrality::perSample> (inLeft + start, rightIn, outLeft + start, rightOut, count, sums,
-                                         [this] (int n) -> const FrameGains& { return chunkGains[(size_t) n]; },
-                                         [this] (int n) -> const CrossoverCoefficients& { return chunkCoefficients[(size_t) n]; });
+            processChunk<stereo, Neutrality::perSample> (
+                inLeft + start, rightIn, outLeft + start, rightOut, count, sums,
+                [&run] (int n) { return gainsFrom ([&run, n] (int control) { return run[(size_t) control][(size_t) n]; }); },
+                [&run] (int n) {
+                    return CrossoverCoefficients { run[Control::coefficientA1][(size_t) n],
+                                                   run[Control::coefficientA2][(size_t) n],
+                                                   run[Control::coefficientA3][(size_t) n] };
+                });
             continue;
         }
 
-        // Settled: the same arithmetic on constants, which the compiler can vectorise.
-        const auto gains = gainsFor (ramps.targets());
+        // Settled: the same arithmetic on constants.
+        const auto gains = gainsFrom ([this] (int control) { return ramps.getTarget (control); });
         const auto coefficients = ramps.coefficientTargets();
         const auto constantGains = [gains] (int) { return gains; };
         const auto constantCoefficients = [coefficients] (int) { return coefficients; };
 
         if (gains.neutral)
             processChunk<stereo, Neutrality::always> (inLeft + start, rightIn, outLeft + start, rightOut, count, sums,
-                                        constantGains, constantCoefficients);
+                                                      constantGains, constantCoefficients);
         else
             processChunk<stereo, Neutrality::never> (inLeft + start, rightIn, outLeft + start, rightOut, count, sums,
-                                         constantGains, constantCoefficients);
+                                                     constantGains, constantCoefficients);
     }
 }
 
@@ -240,8 +242,7 @@ void StereoEngine::processChunk (const float* inLeft, const float* inRight, floa
         {
             wetLeft = wetRight = g.polarityLeft * left;
         }
-        else if (neutrality == Neutrality::always
-                 || (neutrality == Neutrality::perSample && g.neutral))
+        else if constexpr (neutrality == Neutrality::always)
         {
             wetLeft = left;
             wetRight = right;
@@ -249,6 +250,13 @@ void StereoEngine::processChunk (const float* inLeft, const float* inRight, floa
         else
         {
             wetFrame (g, splitMidSide (g, left, right), highPassed[n], wetLeft, wetRight);
+
+            // Chosen after the fact rather than branched on, so that the loop vectorises.
+            if constexpr (neutrality == Neutrality::perSample)
+            {
+                wetLeft = g.neutral ? left : wetLeft;
+                wetRight = g.neutral ? right : wetRight;
+            }
         }
 
         wetOutLeft[n] = left + g.power * (wetLeft * g.gain - left);

@@ -69,12 +69,14 @@ private:
         float mid, side;
     };
 
-    static FrameGains gainsFor (const ControlRamps::Values&) noexcept;
+    /** The gains for the ramp values that valueOf (control) gives. */
+    template <typename ValueOf>
+    static FrameGains gainsFrom (ValueOf valueOf) noexcept;
     static MidSide splitMidSide (const FrameGains&, float left, float right) noexcept;
     static void wetFrame (const FrameGains&, MidSide, float highPassedSide, float& wetLeft, float& wetRight) noexcept;
 
     /** Samples are processed in chunks of this size, staged through the scratch arrays below. */
-    static constexpr int chunkSize = 64;
+    static constexpr int chunkSize = ControlRamps::maxRun;
 
     template <bool stereo>
     void processChannels (const float* inLeft, const float* inRight, float* outLeft, float* outRight,
@@ -93,8 +95,7 @@ private:
 
     // Scratch space for one chunk: per-sample ramp values while ramps move, the side signal
     // before and after the crossover, and the output before it is written back.
-    std::array<FrameGains, chunkSize> chunkGains;
-    std::array<CrossoverCoefficients, chunkSize> chunkCoefficients;
+    ControlRamps::Run rampRun;
     std::array<float, chunkSize> chunkSide, chunkHighPassed, chunkOutLeft, chunkOutRight;
     CrossoverFilter crossover;
     OutputMeter meter;
