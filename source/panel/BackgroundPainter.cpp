@@ -12,21 +12,33 @@ BackgroundPainter::BackgroundPainter (juce::Graphics& graphics, const PanelPaint
 
 void BackgroundPainter::paintBackground() const
 {
-    g.fillAll (juce::Colour (0xFF050608));
-
     const auto plate = bounds.reduced (8.0f * s);
+    const auto plateCorner = 18.0f * s;
+
+    {
+        // The opaque plate hides the ground everywhere but at its edges and round corners,
+        // so the ground is only filled there: the panel repaints whole thirty times a second.
+        const juce::Graphics::ScopedSaveState state (g);
+        excludeInterior (g, plate, plateCorner);
+        g.fillAll (juce::Colour (0xFF050608));
+    }
 
     g.setGradientFill (verticalGradient (juce::Colour (0xFF31353E), juce::Colour (0xFF191C22), plate));
-    g.fillRoundedRectangle (plate, 18.0f * s);
+    g.fillRoundedRectangle (plate, plateCorner);
 
-    g.setGradientFill (juce::ColourGradient::vertical (juce::Colour (0x09FFFFFF), plate.getY(),
-                                                       juce::Colour (0x00FFFFFF), plate.getY() + 0.32f * plate.getHeight()));
-    g.fillRoundedRectangle (plate.reduced (2.0f * s), 16.0f * s);
+    {
+        // The sheen fades out at a third of the height; below that it would blend nothing.
+        const auto sheenEnd = plate.getY() + 0.32f * plate.getHeight();
+        const juce::Graphics::ScopedSaveState state (g);
+        g.reduceClipRegion (bounds.withBottom (sheenEnd).getSmallestIntegerContainer());
+        g.setGradientFill (juce::ColourGradient::vertical (juce::Colour (0x09FFFFFF), plate.getY(), juce::Colour (0x00FFFFFF), sheenEnd));
+        g.fillRoundedRectangle (plate.reduced (2.0f * s), 16.0f * s);
+    }
 
     paintTexture (plate);
 
     g.setColour (juce::Colour (0xA869717E));
-    g.drawRoundedRectangle (plate, 18.0f * s, 1.35f * s);
+    g.drawRoundedRectangle (plate, plateCorner, 1.35f * s);
     g.setColour (juce::Colour (0x0AFFFFFF));
     g.drawRoundedRectangle (plate.reduced (2.0f * s), 16.0f * s, 0.65f * s);
     g.setColour (juce::Colour (0x85000000));

@@ -32,4 +32,10 @@ namespace PanelGraphics
         if (x1 < x2)
             g.drawHorizontalLine (juce::roundToInt (y), x1, x2);
     }
+
+    void excludeInterior (juce::Graphics& g, juce::Rectangle<float> area, float cornerSize)
+    {
+        g.excludeClipRegion (area.reduced (cornerSize, 1.0f).getSmallestIntegerContainer().reduced (1));
+        g.excludeClipRegion (area.reduced (1.0f, cornerSize).getSmallestIntegerContainer().reduced (1));
+    }
 }

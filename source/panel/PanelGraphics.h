@@ -21,6 +21,10 @@ namespace PanelGraphics
     /** One line of text in box, squeezed horizontally rather than cut when too long. */
     void drawFittedText (juce::Graphics&, const juce::String& text, juce::Rectangle<float> box, juce::Justification);
 
+    /** Takes the inside of a rounded rectangle, all but a rim and the round corners, out of
+        the clip region, for what an opaque fill of that rectangle will cover anyway. */
+    void excludeInterior (juce::Graphics&, juce::Rectangle<float> area, float cornerSize);
+
     /** A one-pixel line at y rounded to a whole pixel, drawn only where x1 < x2. */
     void drawHorizontalLine (juce::Graphics&, float y, float x1, float x2);
 }

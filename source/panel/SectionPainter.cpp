@@ -19,8 +19,14 @@ void SectionPainter::paintSectionPanel (juce::Rectangle<float> area, const juce:
 {
     const auto lit = context.powerOn && highlighted;
 
-    g.setColour (juce::Colour (0x4C000000));
-    g.fillRoundedRectangle (area.translated (0.0f, 1.5f * s), 11.0f * s);
+    {
+        // The panel all but hides its shadow, and the panel repaints whole thirty times a
+        // second: only the rim that shows is filled.
+        const juce::Graphics::ScopedSaveState state (g);
+        excludeInterior (g, area, 11.0f * s);
+        g.setColour (juce::Colour (0x4C000000));
+        g.fillRoundedRectangle (area.translated (0.0f, 1.5f * s), 11.0f * s);
+    }
 
     g.setGradientFill (verticalGradient (juce::Colour (0xF5121419), juce::Colour (0xFA0B0C10), area));
     g.fillRoundedRectangle (area, 11.0f * s);

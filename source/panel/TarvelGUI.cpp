@@ -171,8 +171,7 @@ void TarvelGUI::setUpKnobs()
     for (auto& knob : knobs())
     {
         auto& slider = knob.slider;
-        if (&slider.getLookAndFeel() != &rotaryLookAndFeel)
-            slider.setLookAndFeel (&rotaryLookAndFeel);
+        slider.setLookAndFeel (&rotaryLookAndFeel);
         addAndMakeVisible (slider);
 
         slider.onValueChange = [this, &slider] { updateValueLabelText (slider); };
