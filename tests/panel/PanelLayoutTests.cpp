@@ -68,26 +68,26 @@ TEST_F (PanelFixture, SectionsAndControlsSitWhereTheLayoutPutsThem)
         expectNear (expected.meteringSection, layout.meteringSection, "meteringSection");
         expectNear (expected.outputSection, layout.outputSection, "outputSection");
 
-        const std::pair<IntRect, juce::Component*> children[] = {
-            { expected.powerButton, &toggle ("") },
-            { expected.widthKnob, &knob ("Width") },
-            { expected.widthValueLabel, &readout ("Width") },
-            { expected.cutoffKnob, &knob ("Mono Bass Cutoff") },
-            { expected.cutoffValueLabel, &readout ("Mono Bass Cutoff") },
-            { expected.monoBassButton, &toggle ("MONO BELOW") },
-            { expected.balanceKnob, &knob ("Balance") },
-            { expected.balanceValueLabel, &readout ("Balance") },
-            { expected.monoButton, &toggle ("MONO") },
-            { expected.sideSoloButton, &toggle ("SIDE SOLO") },
-            { expected.swapButton, &toggle ("SWAP L/R") },
-            { expected.invertLeftButton, &toggle ("INVERT L") },
-            { expected.invertRightButton, &toggle ("INVERT R") },
-            { expected.outputKnob, &knob ("Output") },
-            { expected.outputValueLabel, &readout ("Output") },
+        const std::tuple<const char*, IntRect, juce::Component*> children[] = {
+            { "powerButton", expected.powerButton, &toggle ("") },
+            { "widthKnob", expected.widthKnob, &knob ("Width") },
+            { "widthValueLabel", expected.widthValueLabel, &readout ("Width") },
+            { "cutoffKnob", expected.cutoffKnob, &knob ("Mono Bass Cutoff") },
+            { "cutoffValueLabel", expected.cutoffValueLabel, &readout ("Mono Bass Cutoff") },
+            { "monoBassButton", expected.monoBassButton, &toggle ("MONO BELOW") },
+            { "balanceKnob", expected.balanceKnob, &knob ("Balance") },
+            { "balanceValueLabel", expected.balanceValueLabel, &readout ("Balance") },
+            { "monoButton", expected.monoButton, &toggle ("MONO") },
+            { "sideSoloButton", expected.sideSoloButton, &toggle ("SIDE SOLO") },
+            { "swapButton", expected.swapButton, &toggle ("SWAP L/R") },
+            { "invertLeftButton", expected.invertLeftButton, &toggle ("INVERT L") },
+            { "invertRightButton", expected.invertRightButton, &toggle ("INVERT R") },
+            { "outputKnob", expected.outputKnob, &knob ("Output") },
+            { "outputValueLabel", expected.outputValueLabel, &readout ("Output") },
         };
 
-        for (const auto& [bounds, component] : children)
-            EXPECT_EQ (bounds, component->getBounds()) << component->getName() << " " << component->getTitle();
+        for (const auto& [name, bounds, component] : children)
+            EXPECT_EQ (bounds, component->getBounds()) << name;
 
         EXPECT_EQ (expected.brandLogo, child<BrandLogoSimple> ([] (auto&) { return true; }).getBounds());
     }
