@@ -2,6 +2,7 @@
 
 #include "FullStateUndoAction.h"
 #include "ParameterLayout.h"
+#include "panel/PanelEditor.h"
 #include "presets/FactoryPreset.h"
 
 namespace
@@ -59,7 +60,7 @@ bool TarvelAudioProcessor::isMidiEffect() const { return false; }
 
 juce::AudioProcessorEditor* TarvelAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new PanelEditor (*this);
 }
 
 bool TarvelAudioProcessor::hasEditor() const { return true; }

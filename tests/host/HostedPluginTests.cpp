@@ -48,6 +48,18 @@ TEST (HostedPluginTest, DescribesItselfAsADawSeesIt)
     EXPECT_TRUE (plugin->getInstance().hasEditor());
 }
 
+TEST (HostedPluginTest, OpensItsEditorWithTheMainPanel)
+{
+    const auto plugin = loadBuiltBundle();
+    ASSERT_NE (nullptr, plugin);
+
+    // The host's side of the editor takes its size from the plug-in's view.
+    const std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->getInstance().createEditorIfNeeded());
+    ASSERT_NE (nullptr, editor);
+    EXPECT_EQ (914, editor->getWidth());
+    EXPECT_EQ (682, editor->getHeight());
+}
+
 TEST (HostedPluginTest, AcceptsMonoAndStereoButNotMonoToStereo)
 {
     const auto plugin = loadBuiltBundle();

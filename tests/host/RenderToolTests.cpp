@@ -1,6 +1,7 @@
 #include "../ScopedTemporaryHome.h"
 #include "PresetCatalogue.h"
 #include "RenderOptions.h"
+#include "ToolProcess.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -8,26 +9,9 @@
 
 namespace
 {
-    struct RunResult
+    ToolRunResult runRender (const juce::StringArray& args)
     {
-        int exitCode = -1;
-        juce::String output;
-    };
-
-    RunResult runRender (const juce::StringArray& args)
-    {
-        juce::StringArray command { TARVEL_RENDER_EXECUTABLE };
-        command.addArray (args);
-
-        juce::ChildProcess process;
-        RunResult result;
-        if (! process.start (command))
-            return result;
-
-        result.output = process.readAllProcessOutput();
-        process.waitForProcessToFinish (60000);
-        result.exitCode = static_cast<int> (process.getExitCode());
-        return result;
+        return runTool (TARVEL_RENDER_EXECUTABLE, args);
     }
 
     void writeAudio (const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate, int bits)

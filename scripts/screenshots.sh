@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Paints the editor screenshots shown in README.md into docs/ with tarvel-snapshot.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh
+
+build_dir=${TARVEL_BUILD_DIR:-build}
+cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release
+cmake --build "$build_dir" -j2 --target tarvel-snapshot
+
+snapshot="$build_dir/tools/tarvel-snapshot"
+mkdir -p docs
+
+"$snapshot" -o docs/tarvel-editor.png --size 914x682 \
+  --set width=150 --set monoBassEnabled=on --set monoBassFreq=90 --set balance=-25 \
+  --set mono=on --set output=-3.5 --meters -12,-9.5,0.62
+
+"$snapshot" -o docs/tarvel-power-off.png --size 914x682 \
+  --set power=off --set width=150 --set monoBassEnabled=on --set mono=on --set output=-3.5
+
+"$snapshot" -o docs/tarvel-small.png --size 457x341 \
+  --set sideMonitor=on --set invertL=on --set width=60 --set balance=18 --meters -3,-4,-0.5

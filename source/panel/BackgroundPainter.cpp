@@ -1,0 +1,137 @@
+#include "BackgroundPainter.h"
+
+#include "PanelGraphics.h"
+
+using namespace PanelGraphics;
+
+BackgroundPainter::BackgroundPainter (juce::Graphics& graphics, const PanelPaintContext& paintContext,
+                                      juce::Rectangle<float> panelBounds)
+    : g (graphics), context (paintContext), bounds (panelBounds), s (paintContext.layout.scale)
+{
+}
+
+void BackgroundPainter::paintBackground() const
+{
+    const auto plate = bounds.reduced (8.0f * s);
+    const auto plateCorner = 18.0f * s;
+
+    {
+        // The opaque plate hides the ground everywhere but at its edges and round corners,
+        // so the ground is only filled there: the panel repaints whole thirty times a second.
+        const juce::Graphics::ScopedSaveState state (g);
+        excludeInterior (g, plate, plateCorner);
+        g.fillAll (juce::Colour (0xFF050608));
+    }
+
+    g.setGradientFill (verticalGradient (juce::Colour (0xFF31353E), juce::Colour (0xFF191C22), plate));
+    g.fillRoundedRectangle (plate, plateCorner);
+
+    {
+        // The sheen fades out at a third of the height; below that it would blend nothing.
+        const auto sheenEnd = plate.getY() + 0.32f * plate.getHeight();
+        const juce::Graphics::ScopedSaveState state (g);
+        g.reduceClipRegion (bounds.withBottom (sheenEnd).getSmallestIntegerContainer());
+        g.setGradientFill (juce::ColourGradient::vertical (juce::Colour (0x09FFFFFF), plate.getY(), juce::Colour (0x00FFFFFF), sheenEnd));
+        g.fillRoundedRectangle (plate.reduced (2.0f * s), 16.0f * s);
+    }
+
+    paintTexture (plate);
+
+    g.setColour (juce::Colour (0xA869717E));
+    g.drawRoundedRectangle (plate, plateCorner, 1.35f * s);
+    g.setColour (juce::Colour (0x0AFFFFFF));
+    g.drawRoundedRectangle (plate.reduced (2.0f * s), 16.0f * s, 0.65f * s);
+    g.setColour (juce::Colour (0x85000000));
+    g.drawRoundedRectangle (plate.reduced (5.0f * s), 14.0f * s, s);
+
+    const auto inset = 15.0f * s;
+    for (const auto corner : { plate.getTopLeft() + juce::Point<float> (inset, inset),
+                               plate.getTopRight() + juce::Point<float> (-inset, inset),
+                               plate.getBottomLeft() + juce::Point<float> (inset, -inset),
+                               plate.getBottomRight() + juce::Point<float> (-inset, -inset) })
+        paintScrew (corner);
+}
+
+void BackgroundPainter::paintTexture (juce::Rectangle<float> plate) const
+{
+    // Fine brushed lines, alternating dark and light, never closer than 3 pixels.
+    const auto spacing = juce::jmax (5.5f * s, 3.0f);
+    const auto firstY = plate.getY() + 8.0f * s;
+    const auto endY = plate.getBottom() - 8.0f * s;
+
+    for (int i = 0;; ++i)
+    {
+        const auto y = firstY + static_cast<float> (i) * spacing;
+        if (y >= endY)
+            break;
+
+        const auto n = std::lround ((y - plate.getY()) / spacing);
+        g.setColour (juce::Colour (n % 2 != 0 ? 0x06000000 : 0x03FFFFFF));
+        drawHorizontalLine (g, y, plate.getX() + 12.0f * s, plate.getRight() - 12.0f * s);
+    }
+}
+
+void BackgroundPainter::paintScrew (juce::Point<float> centre) const
+{
+    const auto radius = 15.0f * s;
+    const auto head = juce::Rectangle<float> (radius, radius).withCentre (centre);
+
+    g.setColour (juce::Colour (0xB8000000));
+    g.fillEllipse (head.translated (0.0f, 0.9f * s));
+
+    g.setGradientFill (verticalGradient (juce::Colour (0xFF252930), juce::Colour (0xFF08090B), head));
+    g.fillEllipse (head);
+
+    g.setColour (juce::Colour (0xB2626975));
+    g.drawEllipse (head, 0.8f * s);
+
+    // The slot, slightly tilted.
+    const auto slot = juce::Point<float> (0.23f * radius, -0.08f * radius);
+    g.setColour (juce::Colour (0xFF343942));
+    g.drawLine ({ centre - slot, centre + slot }, 0.9f * s);
+}
+
+void BackgroundPainter::paintHeader() const
+{
+    const auto& layout = context.layout;
+    const auto header = layout.headerArea;
+
+    const auto titleBox = header.reduced (160.0f * s, 2.0f * s).translated (0.0f, -s);
+    g.setColour (juce::Colour (0xFFF1F4F9));
+    g.setFont (font (33.0f * s));
+    drawFittedText (g, "Tarvel", titleBox, juce::Justification::centred);
+
+    const auto taglineBox = juce::Rectangle<float> (titleBox.getX(), titleBox.getCentreY() + 21.0f * s, titleBox.getWidth(), 17.0f * s);
+    g.setColour (context.dimmable (0x9199A6, 0.92f, 0.42f));
+    g.setFont (font (10.2f * s));
+    drawFittedText (g, "STEREO FIELD UTILITY", taglineBox, juce::Justification::centred);
+
+    g.setColour (context.powerOn ? colourAt (0xB55BFF, 0.74f) : colourAt (0x4E5460, 0.25f));
+    const auto ruleY = taglineBox.getCentreY();
+    const auto centreX = titleBox.getCentreX();
+    drawHorizontalLine (g, ruleY, centreX - 84.0f * s, centreX - 45.0f * s);
+    drawHorizontalLine (g, ruleY, centreX + 45.0f * s, centreX + 84.0f * s);
+
+    const auto brandBox = juce::Rectangle<float> (header.getX() + 4.0f * s, header.getCentreY() - 29.0f * s, 245.0f * s, 58.0f * s);
+    g.setColour (juce::Colour (0x57000000));
+    g.fillRoundedRectangle (brandBox.translated (0.0f, 1.4f * s), 10.0f * s);
+    g.setGradientFill (verticalGradient (juce::Colour (0xFF1C1E24), juce::Colour (0xFF0C0D11), brandBox));
+    g.fillRoundedRectangle (brandBox, 10.0f * s);
+    g.setColour (juce::Colour (0xE04E5460));
+    g.drawRoundedRectangle (brandBox, 10.0f * s, s);
+    g.setColour (juce::Colour (0x0BFFFFFF));
+    g.drawRoundedRectangle (brandBox.reduced (1.5f * s), 8.5f * s, 0.7f * s);
+
+    const auto logoRight = static_cast<float> (layout.brandLogo.getRight());
+    const auto brandTextBox = juce::Rectangle<float> (logoRight + 12.0f * s, brandBox.getCentreY() - 15.0f * s,
+                                                      brandBox.getRight() - logoRight - 22.0f * s, 30.0f * s);
+    g.setColour (context.dimmable (0xF1F4F9, 0.96f, 0.62f));
+    g.setFont (font (16.8f * s));
+    drawFittedText (g, "KORVANE AUDIO", brandTextBox, juce::Justification::centredLeft);
+
+    const auto power = layout.powerButton.toFloat();
+    g.setColour (context.dimmable (0x9199A6, 0.84f, 0.48f));
+    g.setFont (font (8.4f * s));
+    drawText (g, "POWER", { power.getX() - 8.0f * s, power.getBottom() - 2.0f * s, power.getWidth() + 16.0f * s, 14.0f * s },
+              juce::Justification::centred);
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "PanelPaintContext.h"
+
+/** Paints the panel's plate with its texture and screws, and the header with the title,
+    tagline, brand box and power caption. */
+class BackgroundPainter
+{
+public:
+    BackgroundPainter (juce::Graphics&, const PanelPaintContext&, juce::Rectangle<float> panelBounds);
+
+    void paintBackground() const;
+    void paintHeader() const;
+
+private:
+    void paintTexture (juce::Rectangle<float> plate) const;
+    void paintScrew (juce::Point<float> centre) const;
+
+    juce::Graphics& g;
+    const PanelPaintContext& context;
+    const juce::Rectangle<float> bounds;
+    const float s;
+};

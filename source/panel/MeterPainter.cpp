@@ -1,0 +1,161 @@
+#include "MeterPainter.h"
+
+#include "PanelGraphics.h"
+#include "SectionPainter.h"
+
+using namespace PanelGraphics;
+
+namespace
+{
+    constexpr juce::uint32 mutedText = 0x9199A6;
+    constexpr juce::uint32 brightText = 0xF1F4F9;
+    constexpr juce::uint32 red = 0xF44552;
+    constexpr juce::uint32 green = 0x2CCF73;
+
+    const juce::Colour meterGround { 0xFF050608 };
+    const juce::Colour meterOutline { 0x754E5460 };
+
+    /** Green up to -15 dB, then amber, and red for the top three segments. */
+    juce::Colour segmentColour (int index)
+    {
+        const auto t = static_cast<float> (index) / (MeterPainter::numSegments - 1);
+        if (t > 0.9f)
+            return juce::Colour (0xF2000000 | red);
+        if (t > 0.74f)
+            return juce::Colour (0xF2F4B836);
+        return juce::Colour (0xF2000000 | green);
+    }
+}
+
+MeterPainter::MeterPainter (juce::Graphics& graphics, const PanelPaintContext& paintContext)
+    : g (graphics), context (paintContext), s (paintContext.layout.scale)
+{
+}
+
+int MeterPainter::litSegmentCount (float levelDb, bool powerOn) noexcept
+{
+    if (! powerOn)
+        return 0;
+
+    const auto fraction = juce::jlimit (0.0f, 1.0f, (levelDb + 60.0f) / 60.0f);
+    return static_cast<int> (std::nearbyint (fraction * numSegments));
+}
+
+void MeterPainter::paintMeteringSection() const
+{
+    const auto section = context.layout.meteringSection;
+    SectionPainter (g, context).paintSectionPanel (section, "OUTPUT METERING", false);
+
+    auto a = section.reduced (12.0f * s, 9.0f * s);
+    a.removeFromTop (30.0f * s);
+    const auto correlationArea = a.removeFromBottom (46.0f * s);
+    a.removeFromBottom (5.0f * s);
+    const auto leftArea = a.removeFromTop ((a.getHeight() - 7.0f * s) / 2.0f);
+    a.removeFromTop (7.0f * s);
+
+    paintLevelMeter (leftArea, context.meters.levelLeftDb, "L");
+    paintLevelMeter (a, context.meters.levelRightDb, "R");
+    paintCorrelationMeter (correlationArea);
+}
+
+void MeterPainter::paintLevelMeter (juce::Rectangle<float> area, float levelDb, const juce::String& label) const
+{
+    const auto labelBox = area.removeFromLeft (20.0f * s);
+    const auto valueBox = area.removeFromRight (51.0f * s);
+    const auto bar = area.reduced (2.0f * s, 5.0f * s);
+
+    g.setColour (context.dimmable (brightText, 0.92f, 0.38f));
+    g.setFont (font (10.2f * s));
+    drawText (g, label, labelBox, juce::Justification::centredLeft);
+
+    const auto showReadout = context.powerOn && levelDb > -99.0f;
+    g.setColour (context.dimmable (mutedText, 230.0f / 255.0f, 0.0f));
+    g.setFont (font (8.8f * s));
+    drawText (g, showReadout ? juce::String (levelDb, 1) + " dB" : juce::String(), valueBox, juce::Justification::centredRight);
+
+    g.setColour (meterGround);
+    g.fillRoundedRectangle (bar, 3.0f * s);
+    g.setColour (meterOutline);
+    g.drawRoundedRectangle (bar, 3.0f * s, 0.8f * s);
+
+    paintSegments (bar, litSegmentCount (levelDb, context.powerOn));
+}
+
+void MeterPainter::paintSegments (juce::Rectangle<float> bar, int lit) const
+{
+    const auto gap = juce::jmax (0.0055f * bar.getWidth(), 1.1f * s);
+    const auto width = (bar.getWidth() - (numSegments - 1) * gap) / numSegments;
+
+    for (int i = 0; i < numSegments; ++i)
+    {
+        const juce::Rectangle<float> segment (bar.getX() + static_cast<float> (i) * (width + gap), bar.getY() + 2.0f * s,
+                                              width, bar.getHeight() - 4.0f * s);
+
+        if (i >= lit)
+        {
+            g.setColour (juce::Colour (0xFF1A1D22));
+            g.fillRoundedRectangle (segment, 1.15f * s);
+            continue;
+        }
+
+        g.setColour (segmentColour (i));
+        g.fillRoundedRectangle (segment, 1.15f * s);
+
+        g.setColour (juce::Colour (0x1FFFFFFF));
+        g.fillRoundedRectangle ({ segment.getX() + 0.8f * s, segment.getY() + 0.8f * s, juce::jmax (0.0f, width - 1.6f * s),
+                                  juce::jmax (0.2f * segment.getHeight(), s) },
+                                0.8f * s);
+    }
+}
+
+void MeterPainter::paintCorrelationMeter (juce::Rectangle<float> area) const
+{
+    const auto c = context.meters.correlation;
+    const auto header = area.removeFromTop (16.0f * s);
+
+    g.setFont (font (8.8f * s));
+    g.setColour (context.dimmable (mutedText, 0.88f, 0.38f));
+    drawText (g, "CORRELATION", header, juce::Justification::centredLeft);
+
+    g.setColour (context.dimmable (brightText, 209.0f / 255.0f, 0.0f));
+    drawText (g, context.powerOn ? (c >= 0.0f ? "+" : "") + juce::String (c, 2) : juce::String(), header,
+              juce::Justification::centredRight);
+
+    const auto track = area.reduced (2.0f * s, 4.0f * s);
+    const auto trackCorner = track.getHeight() / 2.0f;
+    g.setColour (meterGround);
+    g.fillRoundedRectangle (track, trackCorner);
+    g.setColour (meterOutline);
+    g.drawRoundedRectangle (track, trackCorner, 0.8f * s);
+
+    const auto centreX = track.getCentreX();
+    const auto lineTop = track.getY() + s;
+    const auto lineBottom = track.getBottom() - s;
+    g.setColour (context.dimmable (brightText, 0.22f, 0.10f));
+    if (lineTop < lineBottom)
+        g.drawVerticalLine (juce::roundToInt (centreX), lineTop, lineBottom);
+
+    if (context.powerOn)
+    {
+        const auto negative = c < 0.0f;
+        const auto rgb = negative ? red : green;
+        const auto p = track.getX() + track.getWidth() * (juce::jlimit (-1.0f, 1.0f, c) + 1.0f) / 2.0f;
+
+        g.setColour (colourAt (rgb, negative ? 0.42f : 0.34f));
+        g.fillRoundedRectangle ({ juce::jmin (p, centreX), track.getY() + 2.0f * s, juce::jmax (std::abs (p - centreX), s),
+                                  track.getHeight() - 4.0f * s },
+                                0.32f * track.getHeight());
+
+        const auto markerWidth = 4.5f * s;
+        g.setColour (colourAt (rgb, 1.0f));
+        g.fillRoundedRectangle ({ p - markerWidth / 2.0f, track.getY() - s, markerWidth, track.getHeight() + 2.0f * s },
+                                markerWidth / 2.0f);
+    }
+
+    const juce::Rectangle<float> scaleBox (track.getX(), track.getY() - 10.0f * s, track.getWidth(), track.getHeight() + 20.0f * s);
+    g.setColour (context.dimmable (mutedText, 0.68f, 0.28f));
+    g.setFont (font (7.6f * s));
+    drawText (g, "-1", scaleBox, juce::Justification::centredLeft);
+    drawText (g, "0", scaleBox, juce::Justification::centred);
+    drawText (g, "+1", scaleBox, juce::Justification::centredRight);
+}

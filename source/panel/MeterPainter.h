@@ -1,0 +1,28 @@
+#pragma once
+
+#include "PanelPaintContext.h"
+
+/** Paints the OUTPUT METERING section: a segmented level bar with a dB readout for each
+    output channel, and the correlation meter from -1 to +1. */
+class MeterPainter
+{
+public:
+    static constexpr int numSegments = 24;
+
+    MeterPainter (juce::Graphics&, const PanelPaintContext&);
+
+    void paintMeteringSection() const;
+    void paintLevelMeter (juce::Rectangle<float> area, float levelDb, const juce::String& label) const;
+    void paintCorrelationMeter (juce::Rectangle<float> area) const;
+
+    /** How many of the 24 segments, each 2.5 dB from -60 dBFS up, a level lights; a half
+        segment rounds to even. None with the power off. */
+    static int litSegmentCount (float levelDb, bool powerOn) noexcept;
+
+private:
+    void paintSegments (juce::Rectangle<float> bar, int lit) const;
+
+    juce::Graphics& g;
+    const PanelPaintContext& context;
+    const float s;
+};

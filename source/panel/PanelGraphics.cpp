@@ -1,0 +1,41 @@
+#include "PanelGraphics.h"
+
+namespace PanelGraphics
+{
+    juce::Font font (float height, bool bold)
+    {
+        return juce::Font (height, bold ? juce::Font::bold : juce::Font::plain);
+    }
+
+    juce::Colour colourAt (juce::uint32 rgb, float alpha)
+    {
+        return juce::Colour (rgb).withAlpha (alpha);
+    }
+
+    juce::ColourGradient verticalGradient (juce::Colour top, juce::Colour bottom, juce::Rectangle<float> r)
+    {
+        return juce::ColourGradient::vertical (top, r.getY(), bottom, r.getBottom());
+    }
+
+    void drawText (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> box, juce::Justification justification)
+    {
+        g.drawText (text, box.toNearestInt(), justification, true);
+    }
+
+    void drawFittedText (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> box, juce::Justification justification)
+    {
+        g.drawFittedText (text, box.toNearestInt(), justification, 1);
+    }
+
+    void drawHorizontalLine (juce::Graphics& g, float y, float x1, float x2)
+    {
+        if (x1 < x2)
+            g.drawHorizontalLine (juce::roundToInt (y), x1, x2);
+    }
+
+    void excludeInterior (juce::Graphics& g, juce::Rectangle<float> area, float cornerSize)
+    {
+        g.excludeClipRegion (area.reduced (cornerSize, 1.0f).getSmallestIntegerContainer().reduced (1));
+        g.excludeClipRegion (area.reduced (1.0f, cornerSize).getSmallestIntegerContainer().reduced (1));
+    }
+}

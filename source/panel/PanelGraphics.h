@@ -1,0 +1,30 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+/** Drawing conventions shared by everything painted on the main panel. */
+namespace PanelGraphics
+{
+    /** The framework's default typeface at this height; every panel text goes through here. */
+    juce::Font font (float height, bool bold = true);
+
+    /** An RGB colour written 0xRRGGBB with alpha a (0 to 1) rounded to the nearest byte. */
+    juce::Colour colourAt (juce::uint32 rgb, float alpha);
+
+    /** A top-to-bottom gradient across r. */
+    juce::ColourGradient verticalGradient (juce::Colour top, juce::Colour bottom, juce::Rectangle<float> r);
+
+    /** One line of text in box (each coordinate rounded to a whole pixel), ended with an
+        ellipsis when too long. */
+    void drawText (juce::Graphics&, const juce::String& text, juce::Rectangle<float> box, juce::Justification);
+
+    /** One line of text in box, squeezed horizontally rather than cut when too long. */
+    void drawFittedText (juce::Graphics&, const juce::String& text, juce::Rectangle<float> box, juce::Justification);
+
+    /** Takes the inside of a rounded rectangle, all but a rim and the round corners, out of
+        the clip region, for what an opaque fill of that rectangle will cover anyway. */
+    void excludeInterior (juce::Graphics&, juce::Rectangle<float> area, float cornerSize);
+
+    /** A one-pixel line at y rounded to a whole pixel, drawn only where x1 < x2. */
+    void drawHorizontalLine (juce::Graphics&, float y, float x1, float x2);
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "MeterBallistics.h"
+#include "PanelLayout.h"
+
+/** What the panel's painters read, gathered afresh at the start of every paint. */
+struct PanelPaintContext
+{
+    const PanelLayout& layout;
+    bool powerOn;
+    bool monoBassOn;
+    bool monitorSwitchOn;   // MONO or SIDE SOLO
+    MeterReadings meters;
+
+    /** An RGB colour at one alpha with the power on and another with it off. */
+    juce::Colour dimmable (juce::uint32 rgb, float alphaOn, float alphaOff) const;
+};
