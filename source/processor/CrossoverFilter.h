@@ -47,9 +47,13 @@ public:
 
         The run first goes through without the per-sample checks. Once a value is not
         finite it stays so through the recursion, so finite outputs and end states prove
-        that no check would have fired; only otherwise is the run repeated with the checks. */
-    template <typename CoefficientsAt>
-    void processRun (const float* input, float* output, int count, CoefficientsAt coefficientsAt) noexcept
+        that no check would have fired; only otherwise is the run repeated with the checks.
+
+        alongside (n) is called once for every sample of the first pass: independent work
+        placed there uses the time the recursion leaves the processor idle. */
+    template <typename CoefficientsAt, typename Alongside>
+    void processRun (const float* input, float* output, int count, CoefficientsAt coefficientsAt,
+                     Alongside alongside) noexcept
     {
         auto fast = *this;
         auto allFinite = true;
@@ -59,6 +63,7 @@ public:
             fast.coefficients = coefficientsAt (n);
             output[n] = fast.processStageUnchecked (fast.stages[1], fast.processStageUnchecked (fast.stages[0], input[n]));
             allFinite &= std::abs (output[n]) <= std::numeric_limits<float>::max();
+            alongside (n);
         }
 
         for (const auto& stage : fast.stages)

@@ -106,8 +106,9 @@ void StereoEngine::processBypassed (const float* const* inputs, int numInputs, f
     meter.publishBypassed();
 }
 
+// Always inlined: called per sample inside loops that only vectorise without calls in them.
 template <typename ValueOf>
-StereoEngine::FrameGains StereoEngine::gainsFrom (ValueOf valueOf) noexcept
+[[gnu::always_inline]] inline StereoEngine::FrameGains StereoEngine::gainsFrom (ValueOf valueOf) noexcept
 {
     const auto balance = valueOf (Control::balance);
 
@@ -171,11 +172,14 @@ template <bool stereo>
 void StereoEngine::processChannels (const float* inLeft, const float* inRight, float* outLeft, float* outRight,
                                     int numSamples, OutputMeter::Sums& sums) noexcept
 {
+    auto localSums = sums;
+    int pendingSums = 0;
+
     for (int start = 0; start < numSamples; start += chunkSize)
     {
         const auto count = std::min (chunkSize, numSamples - start);
-        const auto* rightIn = stereo ? inRight + start : nullptr;
-        auto* rightOut = stereo ? outRight + start : nullptr;
+        const ChunkIo io { inLeft + start, stereo ? inRight + start : nullptr,
+                           outLeft + start, stereo ? outRight + start : nullptr, count };
 
         if (ramps.anyMoving())
         {
@@ -184,58 +188,108 @@ void StereoEngine::processChannels (const float* inLeft, const float* inRight, f
             const auto& run = rampRun;
 
             processChunk<stereo, Neutrality::perSample> (
-                inLeft + start, rightIn, outLeft + start, rightOut, count, sums,
+                io, localSums, pendingSums,
                 [&run] (int n) { return gainsFrom ([&run, n] (int control) { return run[(size_t) control][(size_t) n]; }); },
                 [&run] (int n) {
                     return CrossoverCoefficients { run[Control::coefficientA1][(size_t) n],
                                                    run[Control::coefficientA2][(size_t) n],
                                                    run[Control::coefficientA3][(size_t) n] };
                 });
-            continue;
+        }
+        else
+        {
+            // Settled: the same arithmetic on constants.
+            const auto gains = gainsFrom ([this] (int control) { return ramps.getTarget (control); });
+            const auto coefficients = ramps.coefficientTargets();
+            const auto constantGains = [gains] (int) { return gains; };
+            const auto constantCoefficients = [coefficients] (int) { return coefficients; };
+
+            if (gains.neutral)
+                processChunk<stereo, Neutrality::always> (io, localSums, pendingSums, constantGains, constantCoefficients);
+            else
+                processChunk<stereo, Neutrality::never> (io, localSums, pendingSums, constantGains, constantCoefficients);
         }
 
-        // Settled: the same arithmetic on constants.
-        const auto gains = gainsFrom ([this] (int control) { return ramps.getTarget (control); });
-        const auto coefficients = ramps.coefficientTargets();
-        const auto constantGains = [gains] (int) { return gains; };
-        const auto constantCoefficients = [coefficients] (int) { return coefficients; };
-
-        if (gains.neutral)
-            processChunk<stereo, Neutrality::always> (inLeft + start, rightIn, outLeft + start, rightOut, count, sums,
-                                                      constantGains, constantCoefficients);
-        else
-            processChunk<stereo, Neutrality::never> (inLeft + start, rightIn, outLeft + start, rightOut, count, sums,
-                                                     constantGains, constantCoefficients);
+        pendingSums = count;
     }
+
+    addPendingSums (localSums, 0, pendingSums);
+    sums = localSums;
+}
+
+void StereoEngine::addPendingSums (OutputMeter::Sums& sums, int from, int to) const noexcept
+{
+    for (int n = from; n < to; ++n)
+        sums.add (chunkOutLeft[(size_t) n], chunkOutRight[(size_t) n]);
 }
 
 template <bool stereo, StereoEngine::Neutrality neutrality, typename GainsAt, typename CoefficientsAt>
-void StereoEngine::processChunk (const float* inLeft, const float* inRight, float* outLeft, float* outRight, int count,
-                                 OutputMeter::Sums& sums, GainsAt gainsAt, CoefficientsAt coefficientsAt) noexcept
+void StereoEngine::processChunk (const ChunkIo& io, OutputMeter::Sums& sums, int pendingSums,
+                                 GainsAt gainsAt, CoefficientsAt coefficientsAt) noexcept
 {
     // The only recursive part, the crossover, runs in a loop of its own; the element-wise
     // work around it runs in simple loops the compiler can vectorise. Each pass repeats
     // exactly the same arithmetic per sample, so the result is the same as one fused loop.
-    auto* const __restrict side = chunkSide.data();
-    auto* const __restrict highPassed = chunkHighPassed.data();
-    auto* const __restrict wetOutLeft = chunkOutLeft.data();
-    auto* const __restrict wetOutRight = chunkOutRight.data();
+    // The meter sums of the previous chunk, sequential by nature, ride along with the
+    // crossover, whose recursion leaves the processor idle most of the time.
+    auto localSums = sums;
 
     if constexpr (stereo)
     {
-        for (int n = 0; n < count; ++n)
-            side[n] = splitMidSide (gainsAt (n), cleaned (inLeft[n]), cleaned (inRight[n])).side;
+        splitChunk (io.inLeft, io.inRight, chunkDryLeft.data(), chunkDryRight.data(), chunkSide.data(), io.count, gainsAt);
 
+        const auto* previousLeft = chunkOutLeft.data();
+        const auto* previousRight = chunkOutRight.data();
         auto filter = crossover;
-        filter.processRun (side, highPassed, count, coefficientsAt);
+        filter.processRun (chunkSide.data(), chunkHighPassed.data(), io.count, coefficientsAt, [&] (int n) {
+            if (n < pendingSums)
+                localSums.add (previousLeft[n], previousRight[n]);
+        });
         crossover = filter;
+        addPendingSums (localSums, io.count, pendingSums);
+    }
+    else
+    {
+        for (int n = 0; n < io.count; ++n)
+            chunkDryLeft[(size_t) n] = chunkDryRight[(size_t) n] = cleaned (io.inLeft[n]);
+
+        addPendingSums (localSums, 0, pendingSums);
     }
 
+    sums = localSums;
+
+    finishChunk<stereo, neutrality> (chunkDryLeft.data(), chunkDryRight.data(), chunkHighPassed.data(),
+                                     io.outLeft, chunkOutLeft.data(), chunkOutRight.data(), io.count, gainsAt);
+
+    if constexpr (stereo)
+        std::copy (chunkOutRight.begin(), chunkOutRight.begin() + io.count, io.outRight);
+}
+
+// The passes take restrict-qualified parameters: the host's buffer is read only by the
+// first and written only by the last, so neither can overlap the scratch arrays.
+template <typename GainsAt>
+void StereoEngine::splitChunk (const float* __restrict inLeft, const float* __restrict inRight,
+                               float* __restrict dryLeft, float* __restrict dryRight, float* __restrict side,
+                               int count, GainsAt gainsAt) noexcept
+{
+    for (int n = 0; n < count; ++n)
+    {
+        dryLeft[n] = cleaned (inLeft[n]);
+        dryRight[n] = cleaned (inRight[n]);
+        side[n] = splitMidSide (gainsAt (n), dryLeft[n], dryRight[n]).side;
+    }
+}
+
+template <bool stereo, StereoEngine::Neutrality neutrality, typename GainsAt>
+void StereoEngine::finishChunk (const float* __restrict dryLeft, const float* __restrict dryRight,
+                                const float* __restrict highPassed, float* __restrict hostLeft,
+                                float* __restrict outLeft, float* __restrict outRight, int count, GainsAt gainsAt) noexcept
+{
     for (int n = 0; n < count; ++n)
     {
         const auto& g = gainsAt (n);
-        const auto left = cleaned (inLeft[n]);
-        const auto right = stereo ? cleaned (inRight[n]) : left;
+        const auto left = dryLeft[n];
+        const auto right = dryRight[n];
         float wetLeft, wetRight;
 
         if constexpr (! stereo)
@@ -259,18 +313,7 @@ void StereoEngine::processChunk (const float* inLeft, const float* inRight, floa
             }
         }
 
-        wetOutLeft[n] = left + g.power * (wetLeft * g.gain - left);
-        wetOutRight[n] = right + g.power * (wetRight * g.gain - right);
+        outLeft[n] = hostLeft[n] = left + g.power * (wetLeft * g.gain - left);
+        outRight[n] = right + g.power * (wetRight * g.gain - right);
     }
-
-    auto localSums = sums;
-    for (int n = 0; n < count; ++n)
-    {
-        outLeft[n] = wetOutLeft[n];
-        if constexpr (stereo)
-            outRight[n] = wetOutRight[n];
-
-        localSums.add (wetOutLeft[n], wetOutRight[n]);
-    }
-    sums = localSums;
 }

@@ -86,17 +86,39 @@ private:
         for the whole chunk when the ramps have settled, or to be checked per sample. */
     enum class Neutrality { always, never, perSample };
 
+    /** One chunk's channels in the host's buffer; the outputs may be the inputs. */
+    struct ChunkIo
+    {
+        const float* inLeft;
+        const float* inRight;
+        float* outLeft;
+        float* outRight;
+        int count;
+    };
+
     template <bool stereo, Neutrality neutrality, typename GainsAt, typename CoefficientsAt>
-    void processChunk (const float* inLeft, const float* inRight, float* outLeft, float* outRight, int count,
-                       OutputMeter::Sums& sums, GainsAt gainsAt, CoefficientsAt coefficientsAt) noexcept;
+    void processChunk (const ChunkIo&, OutputMeter::Sums&, int pendingSums,
+                       GainsAt gainsAt, CoefficientsAt coefficientsAt) noexcept;
+
+    template <typename GainsAt>
+    static void splitChunk (const float* inLeft, const float* inRight, float* dryLeft, float* dryRight,
+                            float* side, int count, GainsAt gainsAt) noexcept;
+
+    template <bool stereo, Neutrality neutrality, typename GainsAt>
+    static void finishChunk (const float* dryLeft, const float* dryRight, const float* highPassed, float* hostLeft,
+                             float* outLeft, float* outRight, int count, GainsAt gainsAt) noexcept;
+
+    /** Adds the previous chunk's outputs from..to to the meter sums. */
+    void addPendingSums (OutputMeter::Sums&, int from, int to) const noexcept;
 
     double sampleRate = 44100.0;
     ControlRamps ramps;
 
-    // Scratch space for one chunk: per-sample ramp values while ramps move, the side signal
-    // before and after the crossover, and the output before it is written back.
+    // Scratch space for one chunk: per-sample ramp values while ramps move, the cleaned
+    // input, the side signal before and after the crossover, and the output (kept until
+    // the next chunk has added it to the meter sums).
     ControlRamps::Run rampRun;
-    std::array<float, chunkSize> chunkSide, chunkHighPassed, chunkOutLeft, chunkOutRight;
+    std::array<float, chunkSize> chunkDryLeft, chunkDryRight, chunkSide, chunkHighPassed, chunkOutLeft, chunkOutRight;
     CrossoverFilter crossover;
     OutputMeter meter;
 };
