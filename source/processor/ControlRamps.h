@@ -19,7 +19,7 @@ public:
     static constexpr int numControls = coefficientA1;
 
     /** The most samples advance() produces in one call. */
-    static constexpr int maxRun = 64;
+    static constexpr int maxRun = 128;
 
     using Values = std::array<float, numControls>;
     using Run = std::array<std::array<float, maxRun>, numRamps>;

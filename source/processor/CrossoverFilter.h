@@ -56,15 +56,18 @@ public:
                      Alongside alongside) noexcept
     {
         auto fast = *this;
-        auto allFinite = true;
 
         for (int n = 0; n < count; ++n)
         {
             fast.coefficients = coefficientsAt (n);
             output[n] = fast.processStageUnchecked (fast.stages[1], fast.processStageUnchecked (fast.stages[0], input[n]));
-            allFinite &= std::abs (output[n]) <= std::numeric_limits<float>::max();
             alongside (n);
         }
+
+        // Checked afterwards, in a loop of its own that vectorises, to keep the recursion lean.
+        auto allFinite = true;
+        for (int n = 0; n < count; ++n)
+            allFinite &= std::abs (output[n]) <= std::numeric_limits<float>::max();
 
         for (const auto& stage : fast.stages)
             allFinite &= std::isfinite (stage.ic1eq) & std::isfinite (stage.ic2eq);
