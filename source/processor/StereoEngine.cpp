@@ -14,7 +14,6 @@ namespace
     float switchValue (bool on) noexcept { return on ? 1.0f : 0.0f; }
 }
 
-StereoEngine::StereoEngine() = default;
 
 float StereoEngine::outputDbToGain (float decibels) noexcept
 {

@@ -31,7 +31,6 @@ struct EngineParameters
 class StereoEngine
 {
 public:
-    StereoEngine();
 
     /** Sets the ramp lengths for the rate and jumps every control to its value. */
     void prepare (double sampleRate, const EngineParameters& parameters) noexcept;
@@ -43,7 +42,6 @@ public:
 
     const OutputMeter& getMeter() const noexcept { return meter; }
     double getSampleRate() const noexcept { return sampleRate; }
-    const CrossoverFilter& getCrossover() const noexcept { return crossover; }
 
     /** Decibels to linear gain; non-finite means unity, -100 dB or less means silence. */
     static float outputDbToGain (float decibels) noexcept;
