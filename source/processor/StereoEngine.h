@@ -31,7 +31,6 @@ struct EngineParameters
 class StereoEngine
 {
 public:
-
     /** Sets the ramp lengths for the rate and jumps every control to its value. */
     void prepare (double sampleRate, const EngineParameters& parameters) noexcept;
 
