@@ -1,4 +1,5 @@
 #include "../ScopedTemporaryHome.h"
+#include "CommandRun.h"
 #include "PresetCatalogue.h"
 #include "RenderOptions.h"
 
@@ -8,26 +9,11 @@
 
 namespace
 {
-    struct RunResult
-    {
-        int exitCode = -1;
-        juce::String output;
-    };
-
-    RunResult runRender (const juce::StringArray& args)
+    CommandResult runRender (const juce::StringArray& args)
     {
         juce::StringArray command { TARVEL_RENDER_EXECUTABLE };
         command.addArray (args);
-
-        juce::ChildProcess process;
-        RunResult result;
-        if (! process.start (command))
-            return result;
-
-        result.output = process.readAllProcessOutput();
-        process.waitForProcessToFinish (60000);
-        result.exitCode = static_cast<int> (process.getExitCode());
-        return result;
+        return runCommand (command, 60000);
     }
 
     void writeAudio (const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate, int bits)
@@ -126,6 +112,34 @@ TEST_F (RenderToolTest, NeutralRenderOfAFloatWavIsBitExactAndWidthZeroIsMono)
     const auto mono = readAudio (folder.getChildFile ("mono.wav"));
     for (int n = 0; n < mono.getNumSamples(); ++n)
         ASSERT_NEAR (mono.getSample (0, n), mono.getSample (1, n), 1.0e-6f) << "sample " << n;
+}
+
+TEST_F (RenderToolTest, RendersThroughTheLv2BundleAsThroughTheVst3)
+{
+    writeAudio (folder.getChildFile ("in.wav"), noise (2, 20000), 48000.0, 32);
+    const juce::StringArray settings { "--set", "width=140", "--set", "balance=30", "--set", "swapLR=on" };
+
+    auto lv2Args = juce::StringArray { path ("in.wav"), "-o", path ("lv2.wav"), "--plugin", TARVEL_TEST_LV2_BUNDLE };
+    lv2Args.addArray (settings);
+    const auto throughLv2 = runRender (lv2Args);
+    ASSERT_EQ (0, throughLv2.exitCode) << throughLv2.output;
+    EXPECT_TRUE (throughLv2.output.contains ("Tarvel.lv2"));
+
+    auto vst3Args = juce::StringArray { path ("in.wav"), "-o", path ("vst3.wav") };
+    vst3Args.addArray (settings);
+    const auto throughVst3 = runRender (vst3Args);
+    ASSERT_EQ (0, throughVst3.exitCode) << throughVst3.output;
+
+    const auto fromLv2 = readAudio (folder.getChildFile ("lv2.wav"));
+    const auto fromVst3 = readAudio (folder.getChildFile ("vst3.wav"));
+    ASSERT_EQ (20000, fromLv2.getNumSamples());
+    ASSERT_EQ (2, fromLv2.getNumChannels());
+    // An LV2 plug-in hears of the settings with the first block and ramps to them (20 ms at the
+    // most here); a VST3 one has them before it starts. From then on both sound the same.
+    constexpr int settled = 2048;
+    for (int c = 0; c < 2; ++c)
+        EXPECT_EQ (0, std::memcmp (fromVst3.getReadPointer (c, settled), fromLv2.getReadPointer (c, settled),
+                                   sizeof (float) * (20000 - settled)));
 }
 
 TEST_F (RenderToolTest, HandlesMonoFilesFlacAndTheDefaultOutputName)
