@@ -142,6 +142,22 @@ TEST_F (RenderToolTest, RendersThroughTheLv2BundleAsThroughTheVst3)
                                    sizeof (float) * (20000 - settled)));
 }
 
+TEST_F (RenderToolTest, RefusesAnLv2BundleThatAnInstalledCopyHides)
+{
+    const juce::File built (TARVEL_TEST_LV2_BUNDLE);
+    const auto installed = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".lv2/Tarvel.lv2");
+    ASSERT_TRUE (installed.createDirectory());
+    ASSERT_TRUE (built.copyDirectoryTo (installed));
+
+    const auto hidden = runRender ({ "-o", path ("out.wav"), "--plugin", built.getFullPathName() });
+    EXPECT_NE (0, hidden.exitCode);
+    EXPECT_TRUE (hidden.output.contains ("hidden by the copy in " + installed.getFullPathName())) << hidden.output;
+    EXPECT_FALSE (folder.getChildFile ("out.wav").exists());
+
+    const auto fromInstalled = runRender ({ "-o", path ("out.wav"), "--plugin", installed.getFullPathName() });
+    EXPECT_EQ (0, fromInstalled.exitCode) << fromInstalled.output;
+}
+
 TEST_F (RenderToolTest, HandlesMonoFilesFlacAndTheDefaultOutputName)
 {
     writeAudio (folder.getChildFile ("voice.flac"), noise (1, 20000), 22050.0, 24);

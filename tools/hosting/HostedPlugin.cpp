@@ -55,8 +55,16 @@ std::unique_ptr<HostedPlugin> HostedPlugin::load (const juce::File& bundle, doub
     if (bundle.hasFileExtension ("lv2"))
     {
         auto lv2 = std::make_unique<juce::LV2PluginFormat>();
-        lv2->searchPathsForPlugins (juce::FileSearchPath (bundle.getParentDirectory().getFullPathName()), false, false);
         identifier = findLv2PluginUri (bundle);
+
+        if (const auto other = findOtherLv2Bundle (identifier, bundle, lv2->getDefaultLocationsToSearch()); other != juce::File())
+        {
+            error = "the LV2 plug-in in " + bundle.getFullPathName() + " is hidden by the copy in "
+                  + other.getFullPathName() + ", which an LV2 host loads instead";
+            return nullptr;
+        }
+
+        lv2->searchPathsForPlugins (juce::FileSearchPath (bundle.getParentDirectory().getFullPathName()), false, false);
         format = std::move (lv2);
     }
     else
@@ -102,6 +110,17 @@ juce::String HostedPlugin::findLv2PluginUri (const juce::File& bundle)
 bool HostedPlugin::isSwitch (const juce::AudioProcessorParameter& parameter)
 {
     return parameter.isDiscrete() && parameter.getNumSteps() == 2;
+}
+
+juce::File HostedPlugin::findOtherLv2Bundle (const juce::String& uri, const juce::File& bundle,
+                                             const juce::FileSearchPath& folders)
+{
+    for (int i = 0; i < folders.getNumPaths(); ++i)
+        for (const auto& entry : juce::RangedDirectoryIterator (folders[i], false, "*.lv2", juce::File::findDirectories))
+            if (entry.getFile() != bundle && findLv2PluginUri (entry.getFile()) == uri)
+                return entry.getFile();
+
+    return {};
 }
 
 juce::String HostedPlugin::getHostParameterId (const juce::String& parameterId) const

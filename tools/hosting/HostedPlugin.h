@@ -9,8 +9,8 @@ class HostedPlugin
 {
 public:
     /** Loads the first plug-in in a .vst3 or .lv2 bundle; on failure returns nullptr and says why.
-        An LV2 host finds plug-ins by URI, so a copy with the same URI in a standard LV2 folder
-        (~/.lv2, /usr/lib/lv2) is the one that loads. */
+        An LV2 host finds plug-ins by URI and reads the standard LV2 folders (~/.lv2, /usr/lib/lv2)
+        first, so another copy with the same URI there is an error rather than silently loaded. */
     static std::unique_ptr<HostedPlugin> load (const juce::File& bundle, double sampleRate, int blockSize,
                                                juce::String& error);
 
@@ -39,6 +39,10 @@ public:
 
 private:
     HostedPlugin (std::unique_ptr<juce::AudioPluginInstance>, juce::PluginDescription);
+
+    /** A bundle other than the given one, in one of the folders, declaring the same URI. */
+    static juce::File findOtherLv2Bundle (const juce::String& uri, const juce::File& bundle,
+                                          const juce::FileSearchPath& folders);
 
     juce::String getHostParameterId (const juce::String& parameterId) const;
 
