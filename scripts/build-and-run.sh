@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what the build needs, builds Tarvel in Release, installs the VST3 into
-# ~/.vst3 and renders the demo signal through the installed plug-in.
+# ~/.vst3 and the LV2 into ~/.lv2, and renders the demo signal through the installed plug-in.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -8,12 +8,19 @@ scripts/install-deps.sh
 
 build_dir=${TARVEL_BUILD_DIR:-build}
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release
-cmake --build "$build_dir" -j2 --target Tarvel_VST3 Tarvel_Standalone tarvel-render
+cmake --build "$build_dir" -j2 --target Tarvel_VST3 Tarvel_LV2 Tarvel_Standalone tarvel-render
 
-bundle="$build_dir/source/Tarvel_artefacts/Release/VST3/Tarvel.vst3"
-mkdir -p "$HOME/.vst3"
-rm -rf "$HOME/.vst3/Tarvel.vst3"
-cp -R "$bundle" "$HOME/.vst3/"
-echo "Installed $HOME/.vst3/Tarvel.vst3"
+# Replaces the installed copy of a bundle with the one this build made.
+install_bundle() {
+  local bundle=$1 folder=$2
+  mkdir -p "$folder"
+  rm -rf "${folder:?}/$(basename "$bundle")"
+  cp -R "$bundle" "$folder/"
+  echo "Installed $folder/$(basename "$bundle")"
+}
+
+artefacts="$build_dir/source/Tarvel_artefacts/Release"
+install_bundle "$artefacts/VST3/Tarvel.vst3" "$HOME/.vst3"
+install_bundle "$artefacts/LV2/Tarvel.lv2" "$HOME/.lv2"
 
 "$build_dir/tools/tarvel-render" --plugin "$HOME/.vst3/Tarvel.vst3" -o "$build_dir/tarvel-demo.wav" "$@"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the tests and the tools need.
-# Safe to run again: apt-get skips what is already there.
+# Installs every Debian package the build, the tests and the tools need, plus any package
+# named on the command line. Safe to run again: apt-get skips what is already there.
 set -euo pipefail
 
 packages=(
@@ -11,6 +11,8 @@ packages=(
   libflac-dev libvorbis-dev libogg-dev
   googletest libgtest-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core
+  lilv-utils x11-utils imagemagick file dpkg-dev
+  "$@"
 )
 
 missing=()

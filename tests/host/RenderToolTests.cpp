@@ -1,7 +1,7 @@
 #include "../ScopedTemporaryHome.h"
+#include "CommandRun.h"
 #include "PresetCatalogue.h"
 #include "RenderOptions.h"
-#include "ToolProcess.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -9,9 +9,11 @@
 
 namespace
 {
-    ToolRunResult runRender (const juce::StringArray& args)
+    CommandResult runRender (const juce::StringArray& args)
     {
-        return runTool (TARVEL_RENDER_EXECUTABLE, args);
+        juce::StringArray command { TARVEL_RENDER_EXECUTABLE };
+        command.addArray (args);
+        return runCommand (command, 60000);
     }
 
     void writeAudio (const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate, int bits)
@@ -110,6 +112,50 @@ TEST_F (RenderToolTest, NeutralRenderOfAFloatWavIsBitExactAndWidthZeroIsMono)
     const auto mono = readAudio (folder.getChildFile ("mono.wav"));
     for (int n = 0; n < mono.getNumSamples(); ++n)
         ASSERT_NEAR (mono.getSample (0, n), mono.getSample (1, n), 1.0e-6f) << "sample " << n;
+}
+
+TEST_F (RenderToolTest, RendersThroughTheLv2BundleAsThroughTheVst3)
+{
+    writeAudio (folder.getChildFile ("in.wav"), noise (2, 20000), 48000.0, 32);
+    const juce::StringArray settings { "--set", "width=140", "--set", "balance=30", "--set", "swapLR=on" };
+
+    auto lv2Args = juce::StringArray { path ("in.wav"), "-o", path ("lv2.wav"), "--plugin", TARVEL_TEST_LV2_BUNDLE };
+    lv2Args.addArray (settings);
+    const auto throughLv2 = runRender (lv2Args);
+    ASSERT_EQ (0, throughLv2.exitCode) << throughLv2.output;
+    EXPECT_TRUE (throughLv2.output.contains ("Tarvel.lv2"));
+
+    auto vst3Args = juce::StringArray { path ("in.wav"), "-o", path ("vst3.wav") };
+    vst3Args.addArray (settings);
+    const auto throughVst3 = runRender (vst3Args);
+    ASSERT_EQ (0, throughVst3.exitCode) << throughVst3.output;
+
+    const auto fromLv2 = readAudio (folder.getChildFile ("lv2.wav"));
+    const auto fromVst3 = readAudio (folder.getChildFile ("vst3.wav"));
+    ASSERT_EQ (20000, fromLv2.getNumSamples());
+    ASSERT_EQ (2, fromLv2.getNumChannels());
+    // An LV2 plug-in hears of the settings with the first block and ramps to them (20 ms at the
+    // most here); a VST3 one has them before it starts. From then on both sound the same.
+    constexpr int settled = 2048;
+    for (int c = 0; c < 2; ++c)
+        EXPECT_EQ (0, std::memcmp (fromVst3.getReadPointer (c, settled), fromLv2.getReadPointer (c, settled),
+                                   sizeof (float) * (20000 - settled)));
+}
+
+TEST_F (RenderToolTest, RefusesAnLv2BundleThatAnInstalledCopyHides)
+{
+    const juce::File built (TARVEL_TEST_LV2_BUNDLE);
+    const auto installed = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".lv2/Tarvel.lv2");
+    ASSERT_TRUE (installed.createDirectory());
+    ASSERT_TRUE (built.copyDirectoryTo (installed));
+
+    const auto hidden = runRender ({ "-o", path ("out.wav"), "--plugin", built.getFullPathName() });
+    EXPECT_NE (0, hidden.exitCode);
+    EXPECT_TRUE (hidden.output.contains ("hidden by the copy in " + installed.getFullPathName())) << hidden.output;
+    EXPECT_FALSE (folder.getChildFile ("out.wav").exists());
+
+    const auto fromInstalled = runRender ({ "-o", path ("out.wav"), "--plugin", installed.getFullPathName() });
+    EXPECT_EQ (0, fromInstalled.exitCode) << fromInstalled.output;
 }
 
 TEST_F (RenderToolTest, HandlesMonoFilesFlacAndTheDefaultOutputName)

@@ -1,4 +1,4 @@
-#include "ToolProcess.h"
+#include "CommandRun.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -6,9 +6,11 @@
 
 namespace
 {
-    ToolRunResult runSnapshot (const juce::StringArray& args)
+    CommandResult runSnapshot (const juce::StringArray& args)
     {
-        return runTool (TARVEL_SNAPSHOT_EXECUTABLE, args);
+        juce::StringArray command { TARVEL_SNAPSHOT_EXECUTABLE };
+        command.addArray (args);
+        return runCommand (command, 60000);
     }
 
     /** How far a pixel leans towards the purple accent: blue above green. */

@@ -49,17 +49,40 @@ std::unique_ptr<HostedPlugin> HostedPlugin::load (const juce::File& bundle, doub
         return nullptr;
     }
 
-    juce::VST3PluginFormat format;
+    std::unique_ptr<juce::AudioPluginFormat> format;
+    auto identifier = bundle.getFullPathName();
+
+    if (bundle.hasFileExtension ("lv2"))
+    {
+        auto lv2 = std::make_unique<juce::LV2PluginFormat>();
+        identifier = findLv2PluginUri (bundle);
+
+        if (const auto other = findOtherLv2Bundle (identifier, bundle, lv2->getDefaultLocationsToSearch()); other != juce::File())
+        {
+            error = "the LV2 plug-in in " + bundle.getFullPathName() + " is hidden by the copy in "
+                  + other.getFullPathName() + ", which an LV2 host loads instead";
+            return nullptr;
+        }
+
+        lv2->searchPathsForPlugins (juce::FileSearchPath (bundle.getParentDirectory().getFullPathName()), false, false);
+        format = std::move (lv2);
+    }
+    else
+    {
+        format = std::make_unique<juce::VST3PluginFormat>();
+    }
+
     juce::OwnedArray<juce::PluginDescription> types;
-    format.findAllTypesForFile (types, bundle.getFullPathName());
+    if (identifier.isNotEmpty())
+        format->findAllTypesForFile (types, identifier);
 
     if (types.isEmpty())
     {
-        error = "the bundle " + bundle.getFullPathName() + " holds no loadable VST3 plug-in";
+        error = "the bundle " + bundle.getFullPathName() + " holds no loadable " + format->getName() + " plug-in";
         return nullptr;
     }
 
-    auto loaded = format.createInstanceFromDescription (*types[0], sampleRate, blockSize, error);
+    auto loaded = format->createInstanceFromDescription (*types[0], sampleRate, blockSize, error);
     if (loaded == nullptr)
     {
         error = "the plug-in in " + bundle.getFullPathName() + " did not load"
@@ -70,14 +93,49 @@ std::unique_ptr<HostedPlugin> HostedPlugin::load (const juce::File& bundle, doub
     return std::unique_ptr<HostedPlugin> (new HostedPlugin (std::move (loaded), *types[0]));
 }
 
+juce::String HostedPlugin::findLv2PluginUri (const juce::File& bundle)
+{
+    // The manifest names each plug-in as "<uri> a lv2:Plugin"; the turtle is the one JUCE writes.
+    auto tokens = juce::StringArray::fromTokens (bundle.getChildFile ("manifest.ttl").loadFileAsString(), " \t\r\n", "");
+    tokens.removeEmptyStrings();
+
+    for (int i = 0; i + 2 < tokens.size(); ++i)
+        if (tokens[i].startsWithChar ('<') && tokens[i].endsWithChar ('>')
+            && tokens[i + 1] == "a" && tokens[i + 2] == "lv2:Plugin")
+            return tokens[i].substring (1, tokens[i].length() - 1);
+
+    return {};
+}
+
 bool HostedPlugin::isSwitch (const juce::AudioProcessorParameter& parameter)
 {
     return parameter.isDiscrete() && parameter.getNumSteps() == 2;
 }
 
+juce::File HostedPlugin::findOtherLv2Bundle (const juce::String& uri, const juce::File& bundle,
+                                             const juce::FileSearchPath& folders)
+{
+    for (int i = 0; i < folders.getNumPaths(); ++i)
+        for (const auto& entry : juce::RangedDirectoryIterator (folders[i], false, "*.lv2", juce::File::findDirectories))
+            if (entry.getFile() != bundle && findLv2PluginUri (entry.getFile()) == uri)
+                return entry.getFile();
+
+    return {};
+}
+
+juce::String HostedPlugin::getHostParameterId (const juce::String& parameterId) const
+{
+    // The LV2 wrapper names each parameter by a URI below the plug-in's own; JUCE's LV2 host
+    // prefixes the URI of such a (patch) parameter with "des:".
+    if (description.pluginFormatName == juce::LV2PluginFormat::getFormatName())
+        return "des:" + description.fileOrIdentifier + ":" + parameterId;
+
+    return vst3ParameterId (parameterId);
+}
+
 juce::AudioProcessorParameter* HostedPlugin::findParameter (const juce::String& parameterId) const
 {
-    const auto wanted = vst3ParameterId (parameterId);
+    const auto wanted = getHostParameterId (parameterId);
 
     for (auto* parameter : instance->getParameters())
         if (auto* withId = dynamic_cast<juce::HostedAudioProcessorParameter*> (parameter))

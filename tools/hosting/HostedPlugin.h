@@ -4,11 +4,13 @@
 
 #include <memory>
 
-/** A VST3 bundle loaded the way a DAW loads it, through JUCE's VST3 hosting. */
+/** A VST3 or LV2 bundle loaded the way a DAW loads it, through JUCE's plug-in hosting. */
 class HostedPlugin
 {
 public:
-    /** Loads the first plug-in class in the bundle; on failure returns nullptr and says why. */
+    /** Loads the first plug-in in a .vst3 or .lv2 bundle; on failure returns nullptr and says why.
+        An LV2 host finds plug-ins by URI and reads the standard LV2 folders (~/.lv2, /usr/lib/lv2)
+        first, so another copy with the same URI there is an error rather than silently loaded. */
     static std::unique_ptr<HostedPlugin> load (const juce::File& bundle, double sampleRate, int blockSize,
                                                juce::String& error);
 
@@ -32,8 +34,17 @@ public:
 
     static bool isSwitch (const juce::AudioProcessorParameter& parameter);
 
+    /** The URI of the plug-in an LV2 bundle's manifest declares, or an empty string. */
+    static juce::String findLv2PluginUri (const juce::File& bundle);
+
 private:
     HostedPlugin (std::unique_ptr<juce::AudioPluginInstance>, juce::PluginDescription);
+
+    /** A bundle other than the given one, in one of the folders, declaring the same URI. */
+    static juce::File findOtherLv2Bundle (const juce::String& uri, const juce::File& bundle,
+                                          const juce::FileSearchPath& folders);
+
+    juce::String getHostParameterId (const juce::String& parameterId) const;
 
     std::unique_ptr<juce::AudioPluginInstance> instance;
     juce::PluginDescription description;

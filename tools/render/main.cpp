@@ -1,4 +1,4 @@
-// tarvel-render: loads the Tarvel VST3 the way a DAW does and renders audio through it.
+// tarvel-render: loads the Tarvel VST3 (or LV2) the way a DAW does and renders audio through it.
 
 #include "HostedPlugin.h"
 #include "PresetCatalogue.h"
@@ -50,6 +50,15 @@ namespace
 
     constexpr double progressBarMinimumSeconds = 20.0;
     constexpr double demoSampleRate = 48000.0;
+
+    /** Installed from the package, the renderer uses the VST3 installed with it under the same
+        prefix; run from a build folder, the one that build made. */
+    juce::File defaultPluginBundle()
+    {
+        const auto prefix = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory().getParentDirectory();
+        const auto installed = prefix.getChildFile ("lib/vst3/Tarvel.vst3");
+        return installed.isDirectory() ? installed : juce::File (TARVEL_DEFAULT_BUNDLE);
+    }
 }
 
 int main (int argc, char* argv[])
@@ -62,7 +71,7 @@ int main (int argc, char* argv[])
 
     RenderOptions options;
     juce::String error;
-    if (! RenderOptions::parse (args, juce::File (TARVEL_DEFAULT_BUNDLE), options, error))
+    if (! RenderOptions::parse (args, defaultPluginBundle(), options, error))
         return fail (error);
 
     if (options.showHelp)

@@ -1,0 +1,35 @@
+#!/bin/sh
+# Run under xvfb-run: starts the standalone app, waits for its window, prints the window's
+# geometry, takes a screenshot of the screen and closes the app. Fails when no window appears
+# or the app dies on the way.
+# Usage: standalone-window.sh APP SCREENSHOT.png
+app=$1
+screenshot=$2
+
+"$app" &
+pid=$!
+
+alive() { kill -0 "$pid" 2> /dev/null; }
+
+window_id() { xwininfo -root -tree | awk '/"Tarvel"/ { print $1; exit }'; }
+
+tries=0
+until [ -n "$(window_id)" ]; do
+    alive || { echo "the app exited before showing a window"; exit 1; }
+    tries=$((tries + 1))
+    [ "$tries" -le 150 ] || { echo "no window named Tarvel after 30 s"; kill "$pid"; exit 1; }
+    sleep 0.2
+done
+
+# Give the editor time to paint, and the app time to fall over on a stray X error.
+sleep 2
+alive || { echo "the app exited after showing its window"; exit 1; }
+
+window=$(window_id)
+[ -n "$window" ] || { echo "the window went away"; kill "$pid"; exit 1; }
+xwininfo -id "$window"
+import -window root "$screenshot"
+
+kill "$pid"
+wait "$pid" 2> /dev/null
+exit 0
