@@ -24,7 +24,6 @@ namespace
 
     juce::KeyPress returnKey() { return juce::KeyPress (juce::KeyPress::returnKey); }
     juce::KeyPress escapeKey() { return juce::KeyPress (juce::KeyPress::escapeKey); }
-
 }
 
 //==============================================================================

@@ -43,7 +43,7 @@ class DisplaySizeSettings : public MenuBarFixture
 protected:
     DisplaySizeSettings() { menuBar.setProductConfig (ProductConfig()); }
 
-    bool isMakeDefaultTicked() { return describe (menuBar.createSettingsMenu()).contains ("920007 Make Default (ticked)"); }
+    bool isMakeDefaultTicked() { return describeMenu (menuBar.createSettingsMenu()).contains ("920007 Make Default (ticked)"); }
 };
 
 TEST (GuiSettingsStrings, NormalisingKeepsOnlyTheFiveSizes)
@@ -62,11 +62,11 @@ TEST_F (DisplaySizeSettings, WithoutAFileTheMenuShowsTheDefaultsAndChoosingASize
 {
     const juce::StringArray expected { "header Display Size", "920001 50%", "920002 75%", "920003 100% (ticked)",
                                        "920004 125%", "920005 150%", "separator", "920007 Make Default" };
-    EXPECT_EQ (expected, describe (menuBar.createSettingsMenu()));
+    EXPECT_EQ (expected, describeMenu (menuBar.createSettingsMenu()));
 
     menuBar.handleSettingsMenuResult (size (3));
     EXPECT_EQ (MenuBar::GuiScalePreset::percent125, menuBar.getCurrentGuiScalePreset());
-    EXPECT_TRUE (describe (menuBar.createSettingsMenu()).contains ("920004 125% (ticked)"));
+    EXPECT_TRUE (describeMenu (menuBar.createSettingsMenu()).contains ("920004 125% (ticked)"));
     EXPECT_FALSE (settingsFile (home).exists());
     EXPECT_FALSE (settingsFile (home).getParentDirectory().exists());
 }
@@ -117,7 +117,7 @@ TEST_F (DisplaySizeSettings, StoredValuesAreReadAsTheyWereMeant)
         MenuBar opened;
         opened.setProductConfig (ProductConfig());
         EXPECT_EQ (c.presetRead, opened.getCurrentGuiScalePreset());
-        EXPECT_EQ (c.autoSaveRead, describe (opened.createSettingsMenu()).contains ("920007 Make Default (ticked)"));
+        EXPECT_EQ (c.autoSaveRead, describeMenu (opened.createSettingsMenu()).contains ("920007 Make Default (ticked)"));
     }
 }
 
@@ -148,7 +148,7 @@ TEST_F (DisplaySizeSettings, WithoutAPerUserFolderSizesStillWorkAndMakeDefaultSt
     opened.setProductConfig (ProductConfig());
 
     opened.handleSettingsMenuResult (makeDefault());
-    EXPECT_FALSE (describe (opened.createSettingsMenu()).contains ("920007 Make Default (ticked)"));
+    EXPECT_FALSE (describeMenu (opened.createSettingsMenu()).contains ("920007 Make Default (ticked)"));
 
     opened.handleSettingsMenuResult (size (4));
     EXPECT_EQ (MenuBar::GuiScalePreset::percent150, opened.getCurrentGuiScalePreset());

@@ -1,6 +1,7 @@
 #include "FakePresettable.h"
 #include "MenuBarFixture.h"
 
+#include <algorithm>
 #include <map>
 
 namespace id = ParameterIds;
@@ -78,7 +79,7 @@ TEST_F (MenuBarFixture, PresetButtonShowsTheCurrentPresetThroughLoadEditAndUndo)
     processor.setParameterValue (id::width, 80.0f);
     menuBar.timerCallback();
     EXPECT_EQ (withArrow ("Side Check *"), presetButtonText());
-    EXPECT_TRUE (describe (menuBar.createPresetMenu()).contains ("1008 Side Check (ticked)")) << "a modified preset keeps its tick";
+    EXPECT_TRUE (describeMenu (menuBar.createPresetMenu()).contains ("1008 Side Check (ticked)")) << "a modified preset keeps its tick";
 
     processor.undo();
     menuBar.timerCallback();
@@ -98,7 +99,7 @@ TEST_F (MenuBarFixture, PresetMenuListsFactoryPresetsThenUserPresetsWithTheirAct
         "1004 Mono Bass 100", "1005 Mono Bass 120", "1006 Mono Bass 180", "1007 Mono Check",
         "1008 Side Check (ticked)", "1009 Swap L-R",
     };
-    EXPECT_EQ (factoryOnly, describe (menuBar.createPresetMenu()));
+    EXPECT_EQ (factoryOnly, describeMenu (menuBar.createPresetMenu()));
 
     ASSERT_TRUE (processor.saveUserPreset ("bass"));
     ASSERT_TRUE (processor.saveUserPreset ("Wide 125"));
@@ -112,7 +113,7 @@ TEST_F (MenuBarFixture, PresetMenuListsFactoryPresetsThenUserPresetsWithTheirAct
                          "Alpha: 2000 Load, 5000 Rename, 8000 Delete",
                          "bass: 2001 Load, 5001 Rename, 8001 Delete",
                          "Wide 125: 2002 Load, 5002 Rename, 8002 Delete" });
-    EXPECT_EQ (expected, describe (menuBar.createPresetMenu()));
+    EXPECT_EQ (expected, describeMenu (menuBar.createPresetMenu()));
 }
 
 TEST_F (MenuBarFixture, MenuResultsActOnlyInTheirRangesOnTheListAsItIsNow)
@@ -163,6 +164,24 @@ TEST_F (MenuBarFixture, ProposesFreeNamesForNewPresets)
     // With a user preset current, saving over it is what the dialog proposes.
     processor.setCurrentPresetInfo ("  Drum Bus ", true, true);
     EXPECT_EQ (juce::String ("Drum Bus"), menuBar.getDefaultSaveName());
+}
+
+TEST (MenuBarPresetMenu, ListsAtMost3000UserPresetsSoTheResultBlocksNeverOverlap)
+{
+    FakePresettable presets;
+    for (int i = 0; i < 3001; ++i)
+        presets.userNames.add ("P" + juce::String (i).paddedLeft ('0', 4));
+
+    MenuBar menuBar;
+    menuBar.setPresettableProcessor (&presets);
+    const auto lines = describeMenu (menuBar.createPresetMenu());
+
+    const auto numListed = std::count_if (lines.begin(), lines.end(), [] (const juce::String& line) { return line.contains (" Load, "); });
+    EXPECT_EQ (3000, numListed) << "the 3001st preset stays out of the menu";
+    EXPECT_EQ (juce::String ("P2999: 4999 Load, 7999 Rename, 10999 Delete"), lines[lines.size() - 1]);
+
+    menuBar.handlePresetMenuResult (MenuBar::loadUserPresetItemBase + 2999);
+    EXPECT_EQ (juce::StringArray ({ "load P2999" }), presets.calls);
 }
 
 TEST (MenuBarNames, FallsBackToANewSuffixWhenEveryNumberIsTaken)
