@@ -92,7 +92,7 @@ void IconButton::paintLabel (juce::Graphics& g, bool highlighted, bool pressed) 
     const auto innerX = 0.5f + 0.1f * frameWidth;
     const auto innerWidth = 0.8f * frameWidth;
     const auto font = PanelGraphics::font (juce::jmax (0.5f * frameHeight, 11.0f), true);
-    const auto textWidth = font.getStringWidthFloat (text);
+    const auto textWidth = PanelGraphics::textWidth (font, text);
 
     auto textStart = innerX + innerWidth / 2.0f - textWidth / 2.0f;
 

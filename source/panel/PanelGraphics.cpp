@@ -9,6 +9,11 @@ namespace PanelGraphics
         return juce::Font (height, bold ? juce::Font::bold : juce::Font::plain);
     }
 
+    float textWidth (const juce::Font& textFont, const juce::String& text)
+    {
+        return textFont.getStringWidthFloat (text);
+    }
+
     juce::Colour colourAt (juce::uint32 rgb, float alpha)
     {
         return juce::Colour (rgb).withAlpha (alpha);

@@ -8,6 +8,9 @@ namespace PanelGraphics
     /** The framework's default typeface at this height; every panel text goes through here. */
     juce::Font font (float height, bool bold = true);
 
+    /** The width of one line of text in a font; the one place text is measured. */
+    float textWidth (const juce::Font&, const juce::String& text);
+
     /** An RGB colour written 0xRRGGBB with alpha a (0 to 1) rounded to the nearest byte. */
     juce::Colour colourAt (juce::uint32 rgb, float alpha);
 

@@ -32,6 +32,34 @@ TEST (DialogLook, PlacesOneOrTwoLargeButtonsInTheLowerPart)
     EXPECT_TRUE (DialogLookAndFeel::getButtonBounds (2, 3, 400, 200).isEmpty()) << "a third button stays where it was";
 }
 
+TEST (ButtonLooks, TextButtonsLightUpWhenHoveredAndPressedAlike)
+{
+    struct Case { bool highlighted, pressed; juce::uint32 fill; };
+    const Case cases[] { { false, false, 0xFF181E24 }, { true, false, 0xFF30363B }, { true, true, 0xFF3B4045 } };
+
+    IconButton presetButton ("Preset");
+    presetButton.setText ("Presets");
+    presetButton.setSize (219, 44);
+
+    juce::TextButton dialogButton ("Cancel");
+    dialogButton.setSize (120, 36);
+    dialogButton.setEnabled (false);
+    DialogLookAndFeel dialogLook;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (static_cast<int> (c.highlighted)) + juce::String (static_cast<int> (c.pressed)));
+        const auto menuBarKey = paint (219, 44, [&] (juce::Graphics& g) { presetButton.paintButton (g, c.highlighted, c.pressed); });
+        const auto dialogKey = paint (120, 36, [&] (juce::Graphics& g)
+        {
+            dialogLook.drawButtonBackground (g, dialogButton, juce::Colours::red, c.highlighted, c.pressed);
+        });
+
+        EXPECT_EQ (juce::Colour (c.fill), menuBarKey.getPixelAt (10, 22));
+        EXPECT_EQ (juce::Colour (c.fill), dialogKey.getPixelAt (10, 18)) << "a disabled dialog button is not dimmed";
+    }
+}
+
 TEST (MenuLook, MetricsFollowTheMenuBarHeight)
 {
     MenuBarLookAndFeel look;
