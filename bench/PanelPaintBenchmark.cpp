@@ -1,9 +1,8 @@
 // Cost of one full repaint of the main panel, as its 33 ms timer asks for, at the size of
 // the panel in a 914 x 749 editor, painted with the framework's software renderer.
 
+#include "GuiBenchmarkMain.h"
 #include "panel/TarvelGUI.h"
-
-#include <benchmark/benchmark.h>
 
 namespace
 {
@@ -42,14 +41,5 @@ BENCHMARK (PaintPanelPowerOff)->Unit (benchmark::kMillisecond);
 
 int main (int argc, char** argv)
 {
-    // The panel's parameter attachments and timer need the framework's message system.
-    const juce::ScopedJuceInitialiser_GUI juceInitialiser;
-
-    benchmark::Initialize (&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments (argc, argv))
-        return 1;
-
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runGuiBenchmarks (argc, argv);
 }

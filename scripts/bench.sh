@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs the benchmarks: processBlock (ns per stereo frame, and each case as a
-# multiple of the reference kernel), then one full repaint of the main panel (ms).
+# multiple of the reference kernel), one full repaint of the main panel (ms), then opening
+# the editor and one full repaint of the whole editor window (ms).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -8,6 +9,7 @@ scripts/install-deps.sh
 
 build_dir=${TARVEL_BUILD_DIR:-build}
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release
-cmake --build "$build_dir" -j2 --target tarvel_bench tarvel_panel_bench
+cmake --build "$build_dir" -j2 --target tarvel_bench tarvel_panel_bench tarvel_editor_bench
 "$build_dir/bench/tarvel_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true "$@"
 "$build_dir/bench/tarvel_panel_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+"$build_dir/bench/tarvel_editor_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true

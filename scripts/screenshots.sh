@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Paints the editor screenshots shown in README.md into docs/ with tarvel-snapshot.
+# Paints the editor screenshots shown in README.md into docs/ with tarvel-snapshot. The
+# picture with the preset menu open is taken on a virtual screen (xvfb-run).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,12 +13,21 @@ cmake --build "$build_dir" -j2 --target tarvel-snapshot
 snapshot="$build_dir/tools/tarvel-snapshot"
 mkdir -p docs
 
-"$snapshot" -o docs/tarvel-editor.png --size 914x682 \
-  --set width=150 --set monoBassEnabled=on --set monoBassFreq=90 --set balance=-25 \
-  --set mono=on --set output=-3.5 --meters -12,-9.5,0.62
+# The user presets shown below are made in a folder of their own, not in yours.
+export HOME
+HOME=$(mktemp -d)
+trap 'rm -rf "$HOME"' EXIT
 
-"$snapshot" -o docs/tarvel-power-off.png --size 914x682 \
+"$snapshot" -o docs/tarvel-editor.png --size 914x749 \
+  --set width=150 --set monoBassEnabled=on --set monoBassFreq=90 --set balance=-25 \
+  --set mono=on --set output=-3.5 --save-preset "Vocal Wide" --meters -12,-9.5,0.62
+
+"$snapshot" -o docs/tarvel-power-off.png --size 914x749 \
   --set power=off --set width=150 --set monoBassEnabled=on --set mono=on --set output=-3.5
 
-"$snapshot" -o docs/tarvel-small.png --size 457x341 \
+"$snapshot" -o docs/tarvel-small.png --size 457x375 \
   --set sideMonitor=on --set invertL=on --set width=60 --set balance=18 --meters -3,-4,-0.5
+
+xvfb-run -a -s "-screen 0 1920x1080x24" "$snapshot" -o docs/tarvel-preset-menu.png --size 914x749 \
+  --save-preset "Drum Bus" --save-preset "Piano Room" --preset "Mono Bass 120" --menu presets \
+  --meters -14,-13,0.85

@@ -2,9 +2,22 @@
 
 #include <gtest/gtest.h>
 
-// The processor's parameter tree runs a timer, so the framework's message system must be up.
+#include <X11/Xlib.h>
+
+namespace
+{
+    // Tests that open windows run on a bare X server with no window manager, where the
+    // first harmless X error (such as an unknown atom) would otherwise end the process:
+    // only a full application gets the framework's own handler.
+    int ignoreXError (Display*, XErrorEvent*) { return 0; }
+}
+
+// The processor's parameter tree runs a timer and hosting a VST3 needs the framework's
+// message system, as in any DAW, so the framework is up for every test program.
 int main (int argc, char** argv)
 {
+    XSetErrorHandler (ignoreXError);
+
     const juce::ScopedJuceInitialiser_GUI juceInitialiser;
     testing::InitGoogleTest (&argc, argv);
     return RUN_ALL_TESTS();

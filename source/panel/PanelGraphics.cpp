@@ -1,5 +1,7 @@
 #include "PanelGraphics.h"
 
+#include <cmath>
+
 namespace PanelGraphics
 {
     juce::Font font (float height, bool bold)
@@ -7,9 +9,21 @@ namespace PanelGraphics
         return juce::Font (height, bold ? juce::Font::bold : juce::Font::plain);
     }
 
+    float textWidth (const juce::Font& textFont, const juce::String& text)
+    {
+        return textFont.getStringWidthFloat (text);
+    }
+
     juce::Colour colourAt (juce::uint32 rgb, float alpha)
     {
         return juce::Colour (rgb).withAlpha (alpha);
+    }
+
+    juce::Colour withAlphaScaled (juce::uint32 argb, float factor)
+    {
+        const juce::Colour colour (argb);
+        const auto alpha = juce::jlimit (0, 255, static_cast<int> (std::round (colour.getAlpha() * factor)));
+        return colour.withAlpha (static_cast<juce::uint8> (alpha));
     }
 
     juce::ColourGradient verticalGradient (juce::Colour top, juce::Colour bottom, juce::Rectangle<float> r)

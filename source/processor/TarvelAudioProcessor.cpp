@@ -2,7 +2,7 @@
 
 #include "FullStateUndoAction.h"
 #include "ParameterLayout.h"
-#include "panel/PanelEditor.h"
+#include "editor/TarvelAudioProcessorEditor.h"
 #include "presets/FactoryPreset.h"
 
 namespace
@@ -60,7 +60,7 @@ bool TarvelAudioProcessor::isMidiEffect() const { return false; }
 
 juce::AudioProcessorEditor* TarvelAudioProcessor::createEditor()
 {
-    return new PanelEditor (*this);
+    return new TarvelAudioProcessorEditor (*this);
 }
 
 bool TarvelAudioProcessor::hasEditor() const { return true; }

@@ -86,7 +86,7 @@ public:
     /** Deleting the current preset (compared by name) leaves no preset current. */
     bool deleteUserPreset (const juce::String& name) override;
 
-    /** Renaming the current user preset carries the identity, modified mark included, over to the new name. */
+    /** Renaming the current preset (compared by name) makes the new name the current user preset. */
     bool renameUserPreset (const juce::String& oldName, const juce::String& newName) override;
 
     //==============================================================================

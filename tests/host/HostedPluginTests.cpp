@@ -48,16 +48,17 @@ TEST (HostedPluginTest, DescribesItselfAsADawSeesIt)
     EXPECT_TRUE (plugin->getInstance().hasEditor());
 }
 
-TEST (HostedPluginTest, OpensItsEditorWithTheMainPanel)
+TEST (HostedPluginTest, OpensItsEditorWithoutADisplay)
 {
     const auto plugin = loadBuiltBundle();
     ASSERT_NE (nullptr, plugin);
 
-    // The host's side of the editor takes its size from the plug-in's view.
+    // The host's side of the editor takes its size from the plug-in's view. With no display
+    // the plug-in sizes itself for a 1920 x 1040 work area: 100 % is 914 x 749.
     const std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->getInstance().createEditorIfNeeded());
     ASSERT_NE (nullptr, editor);
     EXPECT_EQ (914, editor->getWidth());
-    EXPECT_EQ (682, editor->getHeight());
+    EXPECT_EQ (749, editor->getHeight());
 }
 
 TEST (HostedPluginTest, AcceptsMonoAndStereoButNotMonoToStereo)
@@ -214,4 +215,19 @@ TEST (HostedPluginTest, PresetValuesAreClampedAndSnappedAsThePlugInDoes)
     }
 
     EXPECT_FALSE (plugin->setPlainValue ("nonsense", 1.0f).isEmpty());
+}
+
+TEST (HostedPluginTest, OpensItsEditorOnDisplayAtTheSizeForTheScreen)
+{
+    const auto plugin = loadBuiltBundle();
+    ASSERT_NE (nullptr, plugin);
+
+    const std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->getInstance().createEditorIfNeeded());
+    ASSERT_NE (nullptr, editor);
+    editor->addToDesktop (0);
+    editor->setVisible (true);
+
+    // 100 % on a 1920 x 1080 work area: 72 % of its height at the 1.22 ratio.
+    EXPECT_EQ (949, editor->getWidth());
+    EXPECT_EQ (778, editor->getHeight());
 }

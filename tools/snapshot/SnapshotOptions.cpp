@@ -86,15 +86,22 @@ namespace
 
 juce::String SnapshotOptions::usage()
 {
-    return "usage: tarvel-snapshot [--size WxH] [--set ID=VALUE]... [--meters L,R,C] [--panel-only] -o FILE.png\n"
+    return "usage: tarvel-snapshot [--size WxH] [--set ID=VALUE]... [--meters L,R,C] [--save-preset NAME]...\n"
+           "                       [--preset NAME] [--menu presets|settings] [--panel-only] -o FILE.png\n"
            "\n"
-           "Paints the Tarvel editor, in a given state, into a PNG file. Needs no display.\n"
+           "Paints the Tarvel editor, in a given state, into a PNG file. Needs no display,\n"
+           "except to picture an open menu.\n"
            "\n"
-           "  --size WxH        editor size in pixels (default 914x682)\n"
+           "  --size WxH        editor size in pixels (default 914x749)\n"
            "  --set ID=VALUE    set a parameter to a plain value first, e.g. width=150,\n"
            "                    power=off, monoBassEnabled=on\n"
            "  --meters L,R,C    show these meter readings: left and right level in dBFS and\n"
            "                    the correlation, e.g. -12,-9.5,0.6 (default: silence)\n"
+           "  --save-preset NAME  save the state as a user preset, in the preset folder\n"
+           "                    below HOME (point HOME elsewhere to keep yours apart)\n"
+           "  --preset NAME     load a factory preset, or else the user preset of that name\n"
+           "  --menu presets|settings  picture the editor with that menu open; needs a\n"
+           "                    display, e.g. xvfb-run -a -s \"-screen 0 1920x1080x24\"\n"
            "  --panel-only      picture the main panel without the rest of the editor\n"
            "  -o, --output FILE the PNG file to write\n"
            "  -h, --help        show this text\n";
@@ -155,6 +162,23 @@ bool SnapshotOptions::parse (const juce::StringArray& args, SnapshotOptions& res
                 return false;
             }
         }
+        else if (option == "--save-preset")
+        {
+            result.presetsToSave.add (*value);
+        }
+        else if (option == "--preset")
+        {
+            result.presetToLoad = *value;
+        }
+        else if (option == "--menu")
+        {
+            if (*value != "presets" && *value != "settings")
+            {
+                error = "--menu takes presets or settings, not '" + *value + "'";
+                return false;
+            }
+            result.openMenu = *value;
+        }
         else if (option == "-o" || option == "--output")
         {
             result.output = juce::File::getCurrentWorkingDirectory().getChildFile (*value);
@@ -168,6 +192,12 @@ bool SnapshotOptions::parse (const juce::StringArray& args, SnapshotOptions& res
 
     if (result.showHelp)
         return true;
+
+    if (result.panelOnly && result.openMenu.isNotEmpty())
+    {
+        error = "--menu pictures the whole editor, not --panel-only";
+        return false;
+    }
 
     if (result.output == juce::File() || ! result.output.hasFileExtension ("png"))
     {

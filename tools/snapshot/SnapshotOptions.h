@@ -12,10 +12,13 @@
 struct SnapshotOptions
 {
     int width = 914;
-    int height = 682;
+    int height = 749;
     std::vector<std::pair<juce::String, float>> settings;   // parameter ID and plain value, in order given
     std::optional<MeterReadings> meters;
     bool panelOnly = false;
+    juce::StringArray presetsToSave;                          // saved as user presets, in order given
+    juce::String presetToLoad;                                // a factory or user preset, loaded after the saves
+    juce::String openMenu;                                    // "presets", "settings" or empty
     juce::File output;
     bool showHelp = false;
 

@@ -1,0 +1,123 @@
+#include "MenuBarLookAndFeel.h"
+
+#include "panel/PanelGraphics.h"
+
+#include <cmath>
+
+void MenuBarLookAndFeel::setMenuMetrics (float menuBarHeight)
+{
+    popupFontHeight = 0.28f * menuBarHeight;
+    sectionHeaderFontHeight = 0.32f * menuBarHeight;
+    popupItemHeight = static_cast<int> (std::round (0.33f * menuBarHeight));
+}
+
+juce::Font MenuBarLookAndFeel::getPopupMenuFont()
+{
+    return PanelGraphics::font (popupFontHeight, false);
+}
+
+void MenuBarLookAndFeel::getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator, int standardMenuItemHeight,
+                                                    int& idealWidth, int& idealHeight)
+{
+    LookAndFeel_V4::getIdealPopupMenuItemSize (text, isSeparator, standardMenuItemHeight, idealWidth, idealHeight);
+    idealHeight = isSeparator ? separatorHeight : popupItemHeight;
+}
+
+void MenuBarLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int width, int height)
+{
+    const juce::Rectangle<int> outer (1, 1, juce::jmax (0, width - 2), juce::jmax (0, height - 2));
+    g.setGradientFill (juce::ColourGradient::vertical (juce::Colour (0xFF101112), 0.0f,
+                                                       juce::Colour (0xFF0F1011), static_cast<float> (height)));
+    g.fillRect (outer);
+    g.setColour (juce::Colour (0xFF384452));
+    g.drawRect (outer, 1);
+    g.setColour (juce::Colour (0xB44E4F51));
+    g.drawRect (juce::Rectangle<int> (3, 3, juce::jmax (0, width - 6), juce::jmax (0, height - 6)), 1);
+}
+
+void MenuBarLookAndFeel::drawPopupMenuSectionHeader (juce::Graphics& g, const juce::Rectangle<int>& area,
+                                                     const juce::String& sectionName)
+{
+    g.setColour (juce::Colours::white);
+    g.setFont (PanelGraphics::font (sectionHeaderFontHeight, true));
+    g.drawText (sectionName.toUpperCase(),
+                juce::Rectangle<int> (area.getX() + 10, area.getY(), juce::jmax (0, area.getWidth() - 20),
+                                      juce::jmax (0, area.getHeight())),
+                juce::Justification::centredLeft, true);
+}
+
+void MenuBarLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& area, bool isSeparator, bool,
+                                            bool isHighlighted, bool isTicked, bool hasSubMenu, const juce::String& text,
+                                            const juce::String&, const juce::Drawable*, const juce::Colour*)
+{
+    if (isSeparator)
+    {
+        const auto left = area.getX() + 8;
+        const auto right = area.getRight() - 8;
+        if (left < right)
+        {
+            g.setColour (juce::Colour (0xFF2A333D));
+            g.fillRect (left, area.getY() + area.getHeight() / 2, right - left, 1);
+        }
+        return;
+    }
+
+    // Disabled items look like enabled ones: nothing in these menus is ever disabled.
+    const auto innerWidth = juce::jmax (0, area.getWidth() - 8);
+    const auto innerHeight = juce::jmax (0, area.getHeight() - 2);
+
+    if (isHighlighted)
+    {
+        g.setColour (juce::Colour (0x28FFFFFF));
+        g.fillRect (area.getX() + 4, area.getY() + 1, innerWidth, innerHeight);
+    }
+
+    const auto textColour = juce::Colour (isHighlighted ? 0xFFFFFFFF : 0xF0E6EEF2);
+    juce::Rectangle<int> textArea (area.getX() + 16, area.getY() + 1, juce::jmax (0, innerWidth - 24), innerHeight);
+
+    if (text.equalsIgnoreCase (checkBoxItemText))
+        textArea = drawCheckBox (g, textArea, area, innerHeight, isTicked);
+
+    // A ticked item is marked by bold text alone.
+    g.setColour (textColour);
+    g.setFont (PanelGraphics::font (popupFontHeight, isTicked));
+    g.drawText (text, textArea, juce::Justification::centredLeft, true);
+
+    if (hasSubMenu)
+    {
+        const auto arrowX = static_cast<float> (area.getX() + 4 + innerWidth - 14);
+        const auto centreY = static_cast<float> (area.getY() + 1 + innerHeight / 2);
+
+        juce::Path chevron;
+        chevron.startNewSubPath (arrowX - 3.0f, centreY - 4.0f);
+        chevron.lineTo (arrowX + 1.5f, centreY);
+        chevron.lineTo (arrowX - 3.0f, centreY + 4.0f);
+        g.strokePath (chevron, juce::PathStrokeType (1.4f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+    }
+}
+
+juce::Rectangle<int> MenuBarLookAndFeel::drawCheckBox (juce::Graphics& g, juce::Rectangle<int> textArea,
+                                                       const juce::Rectangle<int>& area, int innerHeight, bool isTicked)
+{
+    const auto side = juce::jmin (18.0f, 0.52f * static_cast<float> (innerHeight));
+    const juce::Rectangle<float> box (static_cast<float> (textArea.getX()),
+                                      static_cast<float> (area.getY() + 1 + innerHeight / 2) - side / 2.0f, side, side);
+
+    g.setColour (juce::Colour (isTicked ? 0x34FFFFFF : 0x14FFFFFF));
+    g.fillRoundedRectangle (box, 4.0f);
+    g.setColour (juce::Colour (isTicked ? 0xDCB4C2D4 : 0x84B4C2D4));
+    g.drawRoundedRectangle (box, 4.0f, 1.1f);
+
+    if (isTicked)
+    {
+        juce::Path tick;
+        tick.startNewSubPath (box.getX() + 0.22f * side, box.getY() + 0.5f * side);
+        tick.lineTo (box.getX() + 0.43f * side, box.getY() + 0.78f * side);
+        tick.lineTo (box.getX() + 0.82f * side, box.getY() + 0.24f * side);
+        g.setColour (juce::Colour (0xF0F5FAFF));
+        g.strokePath (tick, juce::PathStrokeType (1.8f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    }
+
+    const auto indent = juce::jmin (textArea.getWidth(), static_cast<int> (std::round (0.9f * static_cast<float> (area.getHeight()))));
+    return textArea.withTrimmedLeft (indent);
+}

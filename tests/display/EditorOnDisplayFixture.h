@@ -1,0 +1,129 @@
+#pragma once
+
+#include "ScopedTemporaryHome.h"
+#include "editor/TarvelAudioProcessorEditor.h"
+
+#include <gtest/gtest.h>
+
+namespace juce
+{
+    // One step of the framework's own message loop (in juce::detail from JUCE 8 on).
+    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
+/** The plug-in's editor in a window of its own on the display, as a host shows it, with a
+    per-user folder of its own. */
+class EditorOnDisplay : public ::testing::Test
+{
+protected:
+    ScopedTemporaryHome home;
+    TarvelAudioProcessor processor;
+    std::unique_ptr<TarvelAudioProcessorEditor> editor;
+
+    EditorOnDisplay() { openEditor(); }
+
+    ~EditorOnDisplay() override
+    {
+        editor.reset();
+        closeEveryDialog();
+    }
+
+    void openEditor()
+    {
+        editor.reset (dynamic_cast<TarvelAudioProcessorEditor*> (processor.createEditorIfNeeded()));
+        editor->addToDesktop (juce::ComponentPeer::windowIsResizable);
+        editor->setTopLeftPosition (100, 80);
+        editor->setVisible (true);
+    }
+
+    MenuBar& menuBar() { return editor->getMenuBar(); }
+
+    juce::File presetFile (const juce::String& name) const
+    {
+        return home.getFolder().getChildFile (".config/KorvaneAudio/Tarvel/version_1.0.0/Presets").getChildFile (name + ".xml");
+    }
+
+    static void deliverPendingMessages()
+    {
+        while (juce::dispatchNextMessageOnSystemQueue (true))
+        {
+        }
+    }
+
+    /** Runs the message loop for a while, as a host's would, timers included. */
+    static void runMessageLoopFor (int milliseconds)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (milliseconds);
+        while (juce::Time::getMillisecondCounter() < end)
+        {
+            if (! juce::dispatchNextMessageOnSystemQueue (true))
+                juce::Thread::sleep (5);
+        }
+    }
+
+    static int numModalComponents() { return juce::ModalComponentManager::getInstance()->getNumModalComponents(); }
+
+    /** The dialog in front, or nullptr. */
+    static juce::AlertWindow* dialog()
+    {
+        return dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
+    }
+
+    static juce::String dialogTitle() { return dialog() != nullptr ? dialog()->getName() : juce::String ("(no dialog)"); }
+
+    /** The message of the dialog in front, as the window describes itself: "Title. Message". */
+    static juce::String dialogMessage()
+    {
+        return dialog() != nullptr ? dialog()->getDescription().fromFirstOccurrenceOf (". ", false, false) : juce::String();
+    }
+
+    static juce::TextButton* dialogButton (const juce::String& text)
+    {
+        if (auto* window = dialog())
+            for (auto* child : window->getChildren())
+                if (auto* button = dynamic_cast<juce::TextButton*> (child); button != nullptr && button->getButtonText() == text)
+                    return button;
+
+        return nullptr;
+    }
+
+    /** Clicks a button of the dialog in front and lets everything it starts run. */
+    static void press (const juce::String& buttonText)
+    {
+        auto* button = dialogButton (buttonText);
+        ASSERT_NE (nullptr, button) << "no button " << buttonText << " in " << dialogTitle();
+        button->triggerClick();
+        deliverPendingMessages();
+    }
+
+    /** Presses a key in the dialog in front, as its keyboard focus would pass it on. */
+    static void pressKey (int keyCode)
+    {
+        ASSERT_NE (nullptr, dialog());
+        static_cast<juce::Component*> (dialog())->keyPressed (juce::KeyPress (keyCode));
+        deliverPendingMessages();
+    }
+
+    static void typeName (const juce::String& name)
+    {
+        ASSERT_NE (nullptr, dialog());
+        auto* field = dialog()->getTextEditor ("presetName");
+        ASSERT_NE (nullptr, field) << dialogTitle() << " has no name field";
+        field->setText (name);
+    }
+
+    static juce::String typedName()
+    {
+        auto* field = dialog() != nullptr ? dialog()->getTextEditor ("presetName") : nullptr;
+        return field != nullptr ? field->getText() : juce::String ("(no field)");
+    }
+
+    static void closeEveryDialog()
+    {
+        while (auto* modal = juce::Component::getCurrentlyModalComponent())
+        {
+            modal->exitModalState (0);
+            deliverPendingMessages();
+        }
+    }
+};

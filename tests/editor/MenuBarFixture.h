@@ -1,0 +1,72 @@
+#pragma once
+
+#include "ScopedTemporaryHome.h"
+#include "editor/MenuBar.h"
+#include "processor/TarvelAudioProcessor.h"
+
+#include <gtest/gtest.h>
+
+namespace juce
+{
+    // One step of the framework's own message loop (in juce::detail from JUCE 8 on).
+    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
+/** Each item of a menu as one line: "header NAME", "separator", "ID NAME" with " (ticked)",
+    and a sub-menu as "NAME: " and its items joined by ", ". */
+inline juce::StringArray describeMenu (const juce::PopupMenu& menu)
+{
+    juce::StringArray lines;
+
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+    {
+        const auto& item = it.getItem();
+
+        if (item.isSectionHeader)
+            lines.add ("header " + item.text);
+        else if (item.isSeparator)
+            lines.add ("separator");
+        else if (item.subMenu != nullptr)
+            lines.add (item.text + ": " + describeMenu (*item.subMenu).joinIntoString (", "));
+        else
+            lines.add (juce::String (item.itemID) + " " + item.text + (item.isTicked ? " (ticked)" : "")
+                       + (item.isEnabled ? "" : " (disabled)"));
+    }
+
+    return lines;
+}
+
+/** A menu bar of the usual size on a fresh processor, with its own per-user folder. */
+class MenuBarFixture : public ::testing::Test
+{
+protected:
+    ScopedTemporaryHome home;
+    TarvelAudioProcessor processor;
+    MenuBar menuBar;
+
+    MenuBarFixture()
+    {
+        menuBar.setSize (914, 67);
+        menuBar.setPresettableProcessor (&processor);
+    }
+
+    IconButton& button (const juce::String& name)
+    {
+        for (auto* child : menuBar.getChildren())
+            if (auto* candidate = dynamic_cast<IconButton*> (child); candidate != nullptr && candidate->getName() == name)
+                return *candidate;
+
+        throw std::runtime_error ("no such button on the menu bar");
+    }
+
+    juce::String presetButtonText() { return button ("Preset").getText(); }
+
+    static juce::String withArrow (const juce::String& text) { return text + "  " + juce::String::charToString (0x25BE); }
+
+    static void deliverPendingMessages()
+    {
+        while (juce::dispatchNextMessageOnSystemQueue (true))
+        {
+        }
+    }
+};
