@@ -235,7 +235,8 @@ void StereoEngine::processChunk (const ChunkIo& io, OutputMeter::Sums& sums, int
 
     if constexpr (stereo)
     {
-        splitChunk (io.inLeft, io.inRight, chunkDryLeft.data(), chunkDryRight.data(), chunkSide.data(), io.count, gainsAt);
+        splitChunk (io.inLeft, io.inRight, chunkDryLeft.data(), chunkDryRight.data(), chunkMid.data(), chunkSide.data(),
+                    io.count, gainsAt);
 
         const auto* previousLeft = chunkOutLeft.data();
         const auto* previousRight = chunkOutRight.data();
@@ -257,31 +258,32 @@ void StereoEngine::processChunk (const ChunkIo& io, OutputMeter::Sums& sums, int
 
     sums = localSums;
 
-    finishChunk<stereo, neutrality> (chunkDryLeft.data(), chunkDryRight.data(), chunkHighPassed.data(),
-                                     io.outLeft, chunkOutLeft.data(), chunkOutRight.data(), io.count, gainsAt);
-
-    if constexpr (stereo)
-        std::copy (chunkOutRight.begin(), chunkOutRight.begin() + io.count, io.outRight);
+    finishChunk<stereo, neutrality> (chunkDryLeft.data(), chunkDryRight.data(), chunkMid.data(), chunkSide.data(),
+                                     chunkHighPassed.data(), io.outLeft, io.outRight,
+                                     chunkOutLeft.data(), chunkOutRight.data(), io.count, gainsAt);
 }
 
 // The passes take restrict-qualified parameters: the host's buffer is read only by the
 // first and written only by the last, so neither can overlap the scratch arrays.
 template <typename GainsAt>
 void StereoEngine::splitChunk (const float* __restrict inLeft, const float* __restrict inRight,
-                               float* __restrict dryLeft, float* __restrict dryRight, float* __restrict side,
-                               int count, GainsAt gainsAt) noexcept
+                               float* __restrict dryLeft, float* __restrict dryRight,
+                               float* __restrict mid, float* __restrict side, int count, GainsAt gainsAt) noexcept
 {
     for (int n = 0; n < count; ++n)
     {
         dryLeft[n] = cleaned (inLeft[n]);
         dryRight[n] = cleaned (inRight[n]);
-        side[n] = splitMidSide (gainsAt (n), dryLeft[n], dryRight[n]).side;
+        const auto split = splitMidSide (gainsAt (n), dryLeft[n], dryRight[n]);
+        mid[n] = split.mid;
+        side[n] = split.side;
     }
 }
 
 template <bool stereo, StereoEngine::Neutrality neutrality, typename GainsAt>
 void StereoEngine::finishChunk (const float* __restrict dryLeft, const float* __restrict dryRight,
-                                const float* __restrict highPassed, float* __restrict hostLeft,
+                                const float* __restrict mid, const float* __restrict side,
+                                const float* __restrict highPassed, float* __restrict hostLeft, float* __restrict hostRight,
                                 float* __restrict outLeft, float* __restrict outRight, int count, GainsAt gainsAt) noexcept
 {
     for (int n = 0; n < count; ++n)
@@ -302,7 +304,7 @@ void StereoEngine::finishChunk (const float* __restrict dryLeft, const float* __
         }
         else
         {
-            wetFrame (g, splitMidSide (g, left, right), highPassed[n], wetLeft, wetRight);
+            wetFrame (g, { mid[n], side[n] }, highPassed[n], wetLeft, wetRight);
 
             // Chosen after the fact rather than branched on, so that the loop vectorises.
             if constexpr (neutrality == Neutrality::perSample)
@@ -314,5 +316,8 @@ void StereoEngine::finishChunk (const float* __restrict dryLeft, const float* __
 
         outLeft[n] = hostLeft[n] = left + g.power * (wetLeft * g.gain - left);
         outRight[n] = right + g.power * (wetRight * g.gain - right);
+
+        if constexpr (stereo)
+            hostRight[n] = outRight[n];
     }
 }

@@ -99,10 +99,11 @@ private:
 
     template <typename GainsAt>
     static void splitChunk (const float* inLeft, const float* inRight, float* dryLeft, float* dryRight,
-                            float* side, int count, GainsAt gainsAt) noexcept;
+                            float* mid, float* side, int count, GainsAt gainsAt) noexcept;
 
     template <bool stereo, Neutrality neutrality, typename GainsAt>
-    static void finishChunk (const float* dryLeft, const float* dryRight, const float* highPassed, float* hostLeft,
+    static void finishChunk (const float* dryLeft, const float* dryRight, const float* mid, const float* side,
+                             const float* highPassed, float* hostLeft, float* hostRight,
                              float* outLeft, float* outRight, int count, GainsAt gainsAt) noexcept;
 
     /** Adds the previous chunk's outputs from..to to the meter sums. */
@@ -112,10 +113,11 @@ private:
     ControlRamps ramps;
 
     // Scratch space for one chunk: per-sample ramp values while ramps move, the cleaned
-    // input, the side signal before and after the crossover, and the output (kept until
-    // the next chunk has added it to the meter sums).
+    // input, mid and side, the side after the crossover, and the output (kept until the
+    // next chunk has added it to the meter sums).
     ControlRamps::Run rampRun;
-    std::array<float, chunkSize> chunkDryLeft, chunkDryRight, chunkSide, chunkHighPassed, chunkOutLeft, chunkOutRight;
+    std::array<float, chunkSize> chunkDryLeft, chunkDryRight, chunkMid, chunkSide, chunkHighPassed,
+                                 chunkOutLeft, chunkOutRight;
     CrossoverFilter crossover;
     OutputMeter meter;
 };
