@@ -1,5 +1,6 @@
 #include "XmlWellFormedness.h"
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -188,6 +189,8 @@ namespace
             if (name.empty())
                 return false;
 
+            std::vector<std::string_view> attributeNames;
+
             for (;;)
             {
                 const auto spaced = skipSpace();
@@ -205,8 +208,12 @@ namespace
                     return true;
                 }
 
-                if (! spaced || readName().empty())
+                const auto attribute = readName();
+                if (! spaced || attribute.empty()
+                    || std::find (attributeNames.begin(), attributeNames.end(), attribute) != attributeNames.end())
                     return false;
+
+                attributeNames.push_back (attribute);
 
                 skipSpace();
                 if (! expect ('='))
