@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Hardening checks, each build in its own folder (clang, the framework instrumented too):
-#   1. the unit tests under AddressSanitizer and UndefinedBehaviorSanitizer,
+#   1. the unit and stress tests under AddressSanitizer and UndefinedBehaviorSanitizer,
 #   2. every fuzz target from its seed corpus in tests/fuzz/corpus, for a bounded time,
-#   3. the concurrency stress test under ThreadSanitizer.
+#   3. the stress tests (threads racing on one processor) under ThreadSanitizer.
 # Any finding fails the script. Fuzz for longer with e.g. TARVEL_FUZZ_SECONDS=600.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -30,12 +30,14 @@ trap 'rm -rf "$test_home"' EXIT
 
 export ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/tsan.supp"
+# No report is suppressed: none came from the framework or the system libraries.
+export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 
-echo "== AddressSanitizer and UndefinedBehaviorSanitizer: unit tests"
+echo "== AddressSanitizer and UndefinedBehaviorSanitizer: unit and stress tests"
 configure "$sanitize_dir" address,undefined -DTARVEL_BUILD_FUZZERS=ON
-cmake --build "$sanitize_dir" -j2 --target tarvel_tests "${fuzzers[@]}"
+cmake --build "$sanitize_dir" -j2 --target tarvel_tests tarvel_stress_tests "${fuzzers[@]}"
 HOME="$test_home" "$sanitize_dir/tests/tarvel_tests"
+HOME="$test_home" "$sanitize_dir/tests/tarvel_stress_tests"
 
 for fuzzer in "${fuzzers[@]}"; do
   echo "== Fuzzing $fuzzer for ${fuzz_seconds} s"
@@ -48,9 +50,9 @@ for fuzzer in "${fuzzers[@]}"; do
     "$found/corpus" "tests/fuzz/corpus/$fuzzer"
 done
 
-echo "== ThreadSanitizer: concurrency stress test"
+echo "== ThreadSanitizer: stress tests"
 configure "$tsan_dir" thread
-cmake --build "$tsan_dir" -j2 --target tarvel_tests
-HOME="$test_home" "$tsan_dir/tests/tarvel_tests" --gtest_filter='ConcurrencyStressTest.*:StateTest.RestoringWhileAudioRuns*'
+cmake --build "$tsan_dir" -j2 --target tarvel_stress_tests
+HOME="$test_home" "$tsan_dir/tests/tarvel_stress_tests"
 
 echo "Hardening checks passed"

@@ -6,6 +6,9 @@
 
 namespace id = ParameterIds;
 
+// Threads racing on one processor, as hosts run them. scripts/harden.sh runs these under
+// ThreadSanitizer; every build still shows that the threads neither deadlock nor disturb
+// each other's results.
 class ConcurrencyStressTest : public ProcessorFixture
 {
 protected:
@@ -17,10 +20,13 @@ protected:
         processor.getStateInformation (state);
         return state;
     }
+
+    void restore (const juce::MemoryBlock& state)
+    {
+        processor.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+    }
 };
 
-// Run under ThreadSanitizer by scripts/harden.sh; in the other builds it still shows that
-// the threads neither deadlock nor disturb each other's results.
 TEST_F (ConcurrencyStressTest, AudioAutomationAndWholeStateChangesRunSideBySide)
 {
     prepare();
@@ -58,11 +64,11 @@ TEST_F (ConcurrencyStressTest, AudioAutomationAndWholeStateChangesRunSideBySide)
     ASSERT_TRUE (audio.waitForBlocks (1));
 
     const auto factoryNames = processor.getFactoryPresetNames();
-    for (int i = 0; i < 240; ++i)
+    for (int i = 0; i < 2400; ++i)
     {
         switch (i % 8)
         {
-            case 0: processor.setStateInformation (chunkA.getData(), static_cast<int> (chunkA.getSize())); break;
+            case 0: restore (chunkA); break;
             case 1: processor.loadFactoryPreset (factoryNames[i % factoryNames.size()]); break;
             case 2: processor.loadUserPreset (i % 16 < 8 ? "Stress A" : "Stress B"); break;
             case 3: processor.undo(); break;
@@ -72,7 +78,7 @@ TEST_F (ConcurrencyStressTest, AudioAutomationAndWholeStateChangesRunSideBySide)
                 set (id::width, static_cast<float> (i % 200));
                 processor.endUndoableChange();
                 break;
-            case 6: processor.setStateInformation (chunkB.getData(), static_cast<int> (chunkB.getSize())); break;
+            case 6: restore (chunkB); break;
             case 7: processor.saveUserPreset ("Stress C"); break;
             default: break;
         }
@@ -98,4 +104,37 @@ TEST_F (ConcurrencyStressTest, AudioAutomationAndWholeStateChangesRunSideBySide)
     juce::MemoryBlock restored;
     fresh.getStateInformation (restored);
     EXPECT_EQ (finalState, restored);
+}
+
+TEST_F (ConcurrencyStressTest, RestoringAStateWhileAudioRunsChangesNothingFurther)
+{
+    set (id::width, 150.0f);
+    set (id::balance, 20.0f);
+    set (id::output, -6.0f);
+    prepare();
+    const auto saved = saveState();
+
+    // Settled controls and no Mono Bass: every block of the same input gives the same output.
+    const auto input = testsignals::noise (2, blockSize);
+    const auto reference = process (input);
+
+    std::atomic<int> differingBlocks { 0 };
+    AudioThread audio (processor, input, [&] (const juce::AudioBuffer<float>& output) {
+        for (int c = 0; c < 2; ++c)
+            if (std::memcmp (output.getReadPointer (c), reference.getReadPointer (c), sizeof (float) * blockSize) != 0)
+            {
+                ++differingBlocks;
+                return;
+            }
+    });
+
+    // Restores go on until the audio thread has run alongside them for a while.
+    for (int restores = 0; restores < 200 || (audio.getNumBlocks() < 20 && restores < 100000); ++restores)
+        restore (saved);
+
+    audio.stop();
+
+    EXPECT_GE (audio.getNumBlocks(), 20);
+    EXPECT_EQ (0, differingBlocks.load());
+    EXPECT_EQ (saved, saveState());
 }

@@ -1,4 +1,3 @@
-#include "AudioThread.h"
 #include "ProcessorFixture.h"
 
 namespace id = ParameterIds;
@@ -278,39 +277,6 @@ TEST_F (StateTest, RestoringTheSameChunkAgainChangesNothingFurther)
     EXPECT_EQ (saved, stateOf (target));
     EXPECT_EQ (0, host.parameterChanges);
     EXPECT_FALSE (target.canUndo());
-}
-
-TEST_F (StateTest, RestoringWhileAudioRunsChangesNothingFurther)
-{
-    set (id::width, 150.0f);
-    set (id::balance, 20.0f);
-    set (id::output, -6.0f);
-    prepare();
-    const auto saved = stateOf (processor);
-
-    // Settled controls and no Mono Bass: every block of the same input gives the same output.
-    const auto input = testsignals::noise (2, blockSize);
-    const auto reference = process (input);
-
-    std::atomic<int> differingBlocks { 0 };
-    AudioThread audio (processor, input, [&] (const juce::AudioBuffer<float>& output) {
-        for (int c = 0; c < 2; ++c)
-            if (std::memcmp (output.getReadPointer (c), reference.getReadPointer (c), sizeof (float) * blockSize) != 0)
-            {
-                ++differingBlocks;
-                return;
-            }
-    });
-
-    // Restores go on until the audio thread has run alongside them for a while.
-    for (int restores = 0; restores < 200 || (audio.getNumBlocks() < 20 && restores < 100000); ++restores)
-        restore (processor, saved);
-
-    audio.stop();
-
-    EXPECT_GE (audio.getNumBlocks(), 20);
-    EXPECT_EQ (0, differingBlocks.load());
-    EXPECT_EQ (saved, stateOf (processor));
 }
 
 class UndoTest : public ProcessorFixture {};

@@ -139,21 +139,35 @@ namespace
             if (lookingAt ("#x"))
             {
                 position += 2;
-                const auto start = position;
-                while (juce::CharacterFunctions::getHexDigitValue (static_cast<juce::juce_wchar> (current())) >= 0)
-                    ++position;
-                return position > start && expect (';');
+                return readCharacterNumber (16) && expect (';');
             }
 
             if (expect ('#'))
-            {
-                const auto start = position;
-                while (current() >= '0' && current() <= '9')
-                    ++position;
-                return position > start && expect (';');
-            }
+                return readCharacterNumber (10) && expect (';');
 
             return ! readName().empty() && expect (';');
+        }
+
+        /** The digits of a character reference, which must name a character that UTF-8
+            can encode: a surrogate or a number past U+10FFFF would be written back as
+            bytes that no longer read as UTF-8. */
+        bool readCharacterNumber (int base)
+        {
+            const auto start = position;
+            juce::int64 value = 0;
+
+            for (;; ++position)
+            {
+                const auto digit = juce::CharacterFunctions::getHexDigitValue (static_cast<juce::juce_wchar> (current()));
+                if (digit < 0 || digit >= base)
+                    break;
+
+                value = value * base + digit;
+                if (value > 0x10ffff)
+                    return false;
+            }
+
+            return position > start && (value < 0xd800 || value > 0xdfff);
         }
 
         bool readAttributeValue()

@@ -66,9 +66,23 @@ void FuzzChecks::requireStableRoundTrip (const juce::MemoryBlock& savedState)
     TarvelAudioProcessor fresh;
     const auto size = static_cast<int> (savedState.getSize());
 
-    fresh.setStateInformation (savedState.getData(), size);
-    require (saveState (fresh) == savedState, "a saved state restored into a fresh instance saves the same bytes");
+    // Both states' XML is shown when they differ, to tell what the restore changed.
+    const auto requireSame = [&savedState] (const juce::MemoryBlock& state, const char* property)
+    {
+        const auto xmlOf = [] (const juce::MemoryBlock& chunk)
+        {
+            return juce::String::fromUTF8 (static_cast<const char*> (chunk.getData()) + 8, static_cast<int> (chunk.getSize()) - 8);
+        };
+
+        if (state != savedState)
+            std::fprintf (stderr, "Saved:\n%s\nThen:\n%s\n", xmlOf (savedState).toRawUTF8(), xmlOf (state).toRawUTF8());
+
+        require (state == savedState, property);
+    };
 
     fresh.setStateInformation (savedState.getData(), size);
-    require (saveState (fresh) == savedState, "restoring the same state twice changes nothing");
+    requireSame (saveState (fresh), "a saved state restored into a fresh instance saves the same bytes");
+
+    fresh.setStateInformation (savedState.getData(), size);
+    requireSame (saveState (fresh), "restoring the same state twice changes nothing");
 }
