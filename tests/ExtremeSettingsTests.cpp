@@ -64,10 +64,7 @@ namespace
 
         int largest() const { return *std::max_element (sizes.begin(), sizes.end()); }
     };
-}
 
-namespace
-{
     /** Every stage of the chain in use, including the crossover at its highest cutoff. */
     void useEveryStage (TarvelAudioProcessor& processor)
     {
@@ -171,7 +168,9 @@ TEST (ExtremeSettingsTest, EveryRateBlockSizeAndSignalGivesFiniteOutputWithoutAl
 
                 TarvelAudioProcessor processor;
                 if (channels == 1)
+                {
                     ASSERT_TRUE (ProcessorFixture::setMonoLayout (processor));
+                }
 
                 useEveryStage (processor);
                 processor.setRateAndBufferSizeDetails (rate, announcedBlockSize);
