@@ -24,9 +24,12 @@ configure() {
     -DTARVEL_BUILD_BENCHMARKS=OFF -DTARVEL_SANITIZERS="$sanitizers" "$@"
 }
 
-# Nothing a test or fuzzer writes may land in the real home folder.
+# Nothing a test or fuzzer writes may land in the real home folder, and whatever a run cut
+# short by a finding leaves in its temporary folders goes with this one.
 test_home=$(mktemp -d)
 trap 'rm -rf "$test_home"' EXIT
+chmod 755 "$test_home"   # a preset test checks file access as another user, who must get in
+isolated() { HOME="$test_home" TMPDIR="$test_home" "$@"; }
 
 export ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
@@ -36,15 +39,15 @@ export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer: unit and stress tests"
 configure "$sanitize_dir" address,undefined -DTARVEL_BUILD_FUZZERS=ON
 cmake --build "$sanitize_dir" -j2 --target tarvel_tests tarvel_stress_tests "${fuzzers[@]}"
-HOME="$test_home" "$sanitize_dir/tests/tarvel_tests"
-HOME="$test_home" "$sanitize_dir/tests/tarvel_stress_tests"
+isolated "$sanitize_dir/tests/tarvel_tests"
+isolated "$sanitize_dir/tests/tarvel_stress_tests"
 
 for fuzzer in "${fuzzers[@]}"; do
   echo "== Fuzzing $fuzzer for ${fuzz_seconds} s"
   # New inputs go to the build folder; the corpus in the repository is only read.
   found="$sanitize_dir/fuzz/$fuzzer"
   mkdir -p "$found/corpus" "$found/artifacts"
-  HOME="$test_home" "$sanitize_dir/tests/fuzz/$fuzzer" \
+  isolated "$sanitize_dir/tests/fuzz/$fuzzer" \
     -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 \
     -dict=tests/fuzz/tarvel.dict -artifact_prefix="$found/artifacts/" \
     "$found/corpus" "tests/fuzz/corpus/$fuzzer"
@@ -53,6 +56,6 @@ done
 echo "== ThreadSanitizer: stress tests"
 configure "$tsan_dir" thread
 cmake --build "$tsan_dir" -j2 --target tarvel_stress_tests
-HOME="$test_home" "$tsan_dir/tests/tarvel_stress_tests"
+isolated "$tsan_dir/tests/tarvel_stress_tests"
 
 echo "Hardening checks passed"

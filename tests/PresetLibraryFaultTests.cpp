@@ -99,6 +99,8 @@ TEST_F (PresetLibraryFaultTest, AReadOnlyPresetFolderRefusesEveryChangeButStillL
     ASSERT_TRUE (presetFolder().setReadOnly (true));
     {
         const ScopedUnprivilegedFileAccess unprivileged;
+        ASSERT_TRUE (storage.getPresetFile ("Keep").existsAsFile())
+            << "another user cannot reach the temporary folder; give it search permission for everyone";
 
         EXPECT_FALSE (processor.saveUserPreset ("New"));
         EXPECT_FALSE (processor.saveUserPreset ("Keep"));
