@@ -10,6 +10,7 @@ packages=(
   libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev libxcomposite-dev
   libflac-dev libvorbis-dev libogg-dev
   googletest libgtest-dev libbenchmark-dev
+  clang libclang-rt-dev llvm
   xvfb xauth fonts-dejavu-core
   lilv-utils x11-utils imagemagick file dpkg-dev
   "$@"

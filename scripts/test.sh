@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what the build needs, builds everything and runs every test with CTest.
+# Installs what the build needs, builds everything, runs the hardening checks (sanitizers,
+# fuzzing and the thread stress test: scripts/harden.sh) and then every test with CTest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -8,6 +9,8 @@ scripts/install-deps.sh
 build_dir=${TARVEL_BUILD_DIR:-build}
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release
 cmake --build "$build_dir" -j2
+
+scripts/harden.sh
 
 # Nothing a test writes may land in the real home folder.
 test_home=$(mktemp -d)

@@ -187,9 +187,15 @@ TEST_F (PluginStorageTest, ReadingFailsForAnythingButAWellFormedXmlFileAndLeaves
     placeFile ("Unclosed.xml", "<PARAMETERS><PARAM id=\"width\" value=\"50\"/>");
     placeFile ("BadAttribute.xml", "<PARAMETERS uiCurrentPresetName=\"x></PARAMETERS>");
     placeFile ("CutInFirstTag.xml", good.substring (0, good.indexOf ("\"Presets\"") + 9));
+    placeFile ("AttributeTwice.xml", "<PARAMETERS><PARAM id=\"mono\" value=\"0\" id=\"sideMonitor\" value=\"1\"/></PARAMETERS>");
+    placeFile ("SelfReferringEntity.xml", "<!DOCTYPE a [<!ENTITY e \"&e;\">]><PARAMETERS uiCurrentPresetName=\"&e;\"/>");
     ASSERT_TRUE (presetFolder().getChildFile ("Folder.xml").createDirectory().wasOk());
 
-    for (const auto* name : { "Empty", "Text", "Truncated", "Unclosed", "BadAttribute", "CutInFirstTag", "Folder", "Missing" })
+    const char notUtf8[] = "<PARAMETERS uiCurrentPresetName=\"\xff\xfe\"/>";
+    ASSERT_TRUE (presetFolder().getChildFile ("NotUtf8.xml").replaceWithData (notUtf8, sizeof (notUtf8) - 1));
+
+    for (const auto* name : { "Empty", "Text", "Truncated", "Unclosed", "BadAttribute", "CutInFirstTag", "AttributeTwice",
+                              "SelfReferringEntity", "NotUtf8", "Folder", "Missing" })
     {
         juce::ValueTree out ("UNTOUCHED");
         EXPECT_FALSE (storage.readPresetFile (name, out)) << name;
@@ -199,6 +205,10 @@ TEST_F (PluginStorageTest, ReadingFailsForAnythingButAWellFormedXmlFileAndLeaves
     juce::ValueTree other;
     placeFile ("Other Root.xml", "<SomethingElse><PARAM id=\"width\" value=\"20\"/></SomethingElse>");
     EXPECT_TRUE (storage.readPresetFile ("Other Root", other)) << "the root element's tag may be anything";
+
+    const char withByteOrderMark[] = "\xef\xbb\xbf<PARAMETERS/>";
+    ASSERT_TRUE (presetFolder().getChildFile ("Marked.xml").replaceWithData (withByteOrderMark, sizeof (withByteOrderMark) - 1));
+    EXPECT_TRUE (storage.readPresetFile ("Marked", other)) << "a text editor may put a byte-order mark first";
 }
 
 TEST_F (PluginStorageTest, HandPlacedFilesAreUsableUnderTheNamesTheyAreListedWith)

@@ -44,6 +44,16 @@ namespace testsignals
 
 class ProcessorFixture : public ::testing::Test
 {
+public:
+    /** Mono in, mono out; false when the processor refuses it. */
+    static bool setMonoLayout (juce::AudioProcessor& target)
+    {
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses.add (juce::AudioChannelSet::mono());
+        layout.outputBuses.add (juce::AudioChannelSet::mono());
+        return target.setBusesLayout (layout);
+    }
+
 protected:
     static constexpr double sampleRate = 48000.0;
     static constexpr int blockSize = 512;
@@ -75,13 +85,7 @@ protected:
         processor.prepareToPlay (rate, block);
     }
 
-    void useMonoLayout()
-    {
-        juce::AudioProcessor::BusesLayout layout;
-        layout.inputBuses.add (juce::AudioChannelSet::mono());
-        layout.outputBuses.add (juce::AudioChannelSet::mono());
-        ASSERT_TRUE (processor.setBusesLayout (layout));
-    }
+    void useMonoLayout() { ASSERT_TRUE (setMonoLayout (processor)); }
 
     /** Runs the whole buffer through the processor in blocks and returns the result. */
     juce::AudioBuffer<float> process (const juce::AudioBuffer<float>& input, int block = blockSize,

@@ -16,14 +16,19 @@ namespace
         processor.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
     }
 
-    juce::MemoryBlock chunk (juce::uint32 magic, juce::int32 length, const juce::String& text)
+    juce::MemoryBlock chunk (juce::uint32 magic, juce::int32 length, const void* text, size_t numBytes)
     {
         juce::MemoryOutputStream out;
         out.writeInt (static_cast<int> (magic));
         out.writeInt (length);
-        out.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
+        out.write (text, numBytes);
         out.writeByte (0);
         return out.getMemoryBlock();
+    }
+
+    juce::MemoryBlock chunk (juce::uint32 magic, juce::int32 length, const juce::String& text)
+    {
+        return chunk (magic, length, text.toRawUTF8(), text.getNumBytesAsUTF8());
     }
 
     constexpr juce::uint32 chunkMagic = 0x21324356;
@@ -106,8 +111,28 @@ TEST_F (StateTest, MalformedChunksChangeNothing)
 {
     const juce::String goodXml ("<?xml version=\"1.0\" encoding=\"UTF-8\"?><PARAMETERS><PARAM id=\"width\" value=\"0\"/></PARAMETERS>");
 
-    juce::MemoryBlock randomBytes (4096);
-    juce::Random (42).fillBitsRandomly (randomBytes.getData(), randomBytes.getSize());
+    // As the strictest plug-in validators send them: 1 MiB of random bytes, three times over.
+    const auto randomMegabyte = [] (juce::int64 seed)
+    {
+        juce::MemoryBlock bytes (1 << 20);
+        juce::Random (seed).fillBitsRandomly (bytes.getData(), bytes.getSize());
+        return bytes;
+    };
+
+    auto randomAfterAHeader = randomMegabyte (4);
+    randomAfterAHeader.copyFrom (chunk (chunkMagic, 1 << 20, {}).getData(), 0, 8);
+
+    // Found by fuzzing: the framework's parser read past the end of such text.
+    const std::string notUtf8 ("<?xml version=\"1.0\" encoding=\"UTF-8\"?><SOMETHING uiCurrentPresetName=\"Old\">\xff\xff\xff\xff");
+    const std::string endsInsideACharacter ("<PARAMETERS uiCurrentPresetName=\"\xc3");
+    auto unterminated = chunk (chunkMagic, static_cast<juce::int32> (endsInsideACharacter.size()),
+                               endsInsideACharacter.data(), endsInsideACharacter.size());
+    unterminated.setSize (unterminated.getSize() - 1);
+
+    // The framework's parser would make an element without children of these, resetting every parameter.
+    const juce::String cutInFirstTag ("<?xml version=\"1.0\" encoding=\"UTF-8\"?><PARAMETERS uiCurrentPresetName=\"Mix\"");
+    const juce::String attributeTwice ("<PARAMETERS><PARAM id=\"mono\" value=\"1\" id=\"width\" value=\"0\"/></PARAMETERS>");
+    const juce::String selfReferringEntity ("<!DOCTYPE a [<!ENTITY e \"&e;\">]><PARAMETERS uiCurrentPresetName=\"&e;\"/>");
 
     const std::vector<std::pair<const char*, juce::MemoryBlock>> cases {
         { "empty", juce::MemoryBlock() },
@@ -117,7 +142,15 @@ TEST_F (StateTest, MalformedChunksChangeNothing)
         { "negative length", chunk (chunkMagic, -5, goodXml) },
         { "text that is not XML", chunk (chunkMagic, 20, "this is not xml at all") },
         { "XML cut short", chunk (chunkMagic, 60, goodXml) },
-        { "random bytes", randomBytes },
+        { "random bytes 1", randomMegabyte (1) },
+        { "random bytes 2", randomMegabyte (2) },
+        { "random bytes 3", randomMegabyte (3) },
+        { "random bytes after a valid header", randomAfterAHeader },
+        { "text that is not UTF-8", chunk (chunkMagic, static_cast<juce::int32> (notUtf8.size()), notUtf8.data(), notUtf8.size()) },
+        { "no zero byte after a character cut short", unterminated },
+        { "cut off inside the root's first tag", chunk (chunkMagic, cutInFirstTag.length(), cutInFirstTag) },
+        { "an attribute given twice", chunk (chunkMagic, attributeTwice.length(), attributeTwice) },
+        { "an entity that refers to itself", chunk (chunkMagic, selfReferringEntity.length(), selfReferringEntity) },
     };
 
     set (id::width, 42.0f);
@@ -163,6 +196,87 @@ TEST_F (StateTest, SavedSizeIsKeptOnlyWhenFlaggedAsSet)
 
     EXPECT_FALSE (processor.isSavedWindowSizeSet());
     EXPECT_EQ (800.0f, processor.getSavedWindowWidth());
+}
+
+TEST_F (StateTest, ParameterValuesThatAreNoNumberTakeTheirDefaults)
+{
+    setEveryParameterAwayFromItsDefault();
+    const juce::String xml ("<?xml version=\"1.0\" encoding=\"UTF-8\"?><PARAMETERS>"
+                            "<PARAM id=\"width\" value=\"nan\"/><PARAM id=\"balance\" value=\"inf\"/>"
+                            "<PARAM id=\"output\" value=\"-inf\"/><PARAM id=\"monoBassFreq\" value=\"1e39\"/>"
+                            "<PARAM id=\"mono\" value=\"NaN\"/><PARAM id=\"power\" value=\"1\"/></PARAMETERS>");
+    restore (processor, chunk (chunkMagic, xml.length(), xml));
+
+    EXPECT_EQ (100.0f, processor.getParameterValue (id::width));
+    EXPECT_EQ (0.0f, processor.getParameterValue (id::balance));
+    EXPECT_EQ (0.0f, processor.getParameterValue (id::output));
+    EXPECT_EQ (120.0f, processor.getParameterValue (id::monoBassFreq));
+    EXPECT_EQ (0.0f, processor.getParameterValue (id::mono));
+
+    prepare();
+    const auto output = process (testsignals::noise (2, blockSize));
+    for (int c = 0; c < 2; ++c)
+        for (int n = 0; n < blockSize; ++n)
+            ASSERT_TRUE (std::isfinite (output.getSample (c, n))) << "channel " << c << " sample " << n;
+}
+
+TEST_F (StateTest, AwkwardContentSurvivesSaveRestoreSaveByteForByte)
+{
+    const juce::String names[] {
+        "<\"Mix\" & 'Co'>",
+        juce::String::fromUTF8 ("Caf\xc3\xa9 \xf0\x9f\x8e\xa7"),
+        "  padded  ",
+        "two\nlines\tand a tab\r",
+        juce::String::charToString (1) + "control",
+        juce::String::repeatedString ("long ", 4000),
+    };
+
+    set (id::width, 200.0f);
+    set (id::monoBassFreq, 40.0f);
+    set (id::balance, -100.0f);
+    set (id::output, 12.0f);
+    processor.setSavedWindowSize (1056.5f, 0.001f);
+
+    for (const auto& name : names)
+    {
+        SCOPED_TRACE (name.substring (0, 20));
+        processor.setCurrentPresetInfo (name, true, true);
+        const auto saved = stateOf (processor);
+
+        TarvelAudioProcessor fresh;
+        restore (fresh, saved);
+        EXPECT_EQ (name, fresh.getCurrentPresetName());
+        EXPECT_EQ (saved, stateOf (fresh));
+    }
+}
+
+TEST_F (StateTest, RestoringTheSameChunkAgainChangesNothingFurther)
+{
+    // What a host sees: every parameter change the processor reports.
+    struct HostView : juce::AudioProcessorListener
+    {
+        int parameterChanges = 0;
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override { ++parameterChanges; }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    };
+
+    setEveryParameterAwayFromItsDefault();
+    processor.setCurrentPresetInfo ("Mine", true, true);
+    processor.setSavedWindowSize (1200.0f, 984.0f);
+    const auto saved = stateOf (processor);
+
+    TarvelAudioProcessor target;
+    restore (target, saved);
+    ASSERT_EQ (saved, stateOf (target));
+
+    HostView host;
+    target.addListener (&host);
+    restore (target, saved);
+    target.removeListener (&host);
+
+    EXPECT_EQ (saved, stateOf (target));
+    EXPECT_EQ (0, host.parameterChanges);
+    EXPECT_FALSE (target.canUndo());
 }
 
 class UndoTest : public ProcessorFixture {};

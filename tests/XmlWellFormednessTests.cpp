@@ -28,6 +28,7 @@ TEST (XmlWellFormednessTest, RejectsWhatTheFrameworksParserWouldPassOffAsAnEmpty
         "<PARAMETERS",                                                  // cut off inside the first tag
         "<PARAMETERS uiCurrentPresetName=\"Mix\" uiCurrentPres",
         "<PARAMETERS a=1><PARAM id=\"width\" value=\"5\"/></PARAMETERS>", // unquoted value
+        "<PARAMETERS><PARAM id=\"mono\" value=\"0\" id=\"sideMonitor\" value=\"0\"/></PARAMETERS>", // an attribute twice
         "<a><b></c></a>",                                               // end tag of another element
         "<a></a>trailing",
         "<a/><b/>",

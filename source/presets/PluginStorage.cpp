@@ -1,6 +1,6 @@
 #include "PluginStorage.h"
 
-#include "XmlWellFormedness.h"
+#include "StrictXmlParser.h"
 
 #include <cstdlib>
 
@@ -97,12 +97,11 @@ bool PluginStorage::readPresetFile (const juce::String& name, juce::ValueTree& o
     if (! file.existsAsFile())
         return false;
 
-    // Parsed from its text, so the parser has no way to pull in other files.
-    const auto text = file.loadFileAsString();
-    if (! XmlWellFormedness::check (text))
+    juce::MemoryBlock bytes;
+    if (! file.loadFileAsData (bytes))
         return false;
 
-    const auto xml = juce::parseXML (text);
+    const auto xml = StrictXmlParser::parse (bytes.getData(), bytes.getSize());
     if (xml == nullptr)
         return false;
 
@@ -127,9 +126,15 @@ bool PluginStorage::writePresetFile (const juce::String& name, const juce::Value
     juce::MemoryOutputStream text;
     xml->writeTo (text);
 
-    // The temporary name does not end in ".xml", so a save cut short never shows up as a preset.
+    // A folder where the file belongs is the user's: replacing it would delete it when empty.
     const auto target = getPresetFile (name);
-    const juce::TemporaryFile temporary (target, folder.getNonexistentChildFile (target.getFileName(), ".tmp", false));
+    if (target.isDirectory())
+        return false;
+
+    // The temporary name does not end in ".xml", so a save cut short never shows up as a
+    // preset, and it is short, so a name at the file system's length limit still saves.
+    const auto temporaryName = ".saving-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64());
+    const juce::TemporaryFile temporary (target, folder.getNonexistentChildFile (temporaryName, ".tmp", false));
     {
         juce::FileOutputStream out (temporary.getFile());
         if (! out.openedOk() || ! out.write (text.getData(), text.getDataSize()))

@@ -41,7 +41,8 @@ public:
     bool readPresetFile (const juce::String& name, juce::ValueTree& out) const;
 
     /** Writes the state as the preset's file. An existing file is replaced only once the
-        new content is completely on disk, so a failed write leaves it as it was. */
+        new content is completely on disk, so a failed write leaves it as it was; a folder
+        in the file's place is never replaced. */
     bool writePresetFile (const juce::String& name, const juce::ValueTree& state) const;
 
     bool deletePresetFile (const juce::String& name) const;

@@ -1,5 +1,6 @@
 #include "XmlWellFormedness.h"
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -138,21 +139,35 @@ namespace
             if (lookingAt ("#x"))
             {
                 position += 2;
-                const auto start = position;
-                while (juce::CharacterFunctions::getHexDigitValue (static_cast<juce::juce_wchar> (current())) >= 0)
-                    ++position;
-                return position > start && expect (';');
+                return readCharacterNumber (16) && expect (';');
             }
 
             if (expect ('#'))
-            {
-                const auto start = position;
-                while (current() >= '0' && current() <= '9')
-                    ++position;
-                return position > start && expect (';');
-            }
+                return readCharacterNumber (10) && expect (';');
 
             return ! readName().empty() && expect (';');
+        }
+
+        /** The digits of a character reference, which must name a character that UTF-8
+            can encode: a surrogate or a number past U+10FFFF would be written back as
+            bytes that no longer read as UTF-8. */
+        bool readCharacterNumber (int base)
+        {
+            const auto start = position;
+            juce::int64 value = 0;
+
+            for (;; ++position)
+            {
+                const auto digit = juce::CharacterFunctions::getHexDigitValue (static_cast<juce::juce_wchar> (current()));
+                if (digit < 0 || digit >= base)
+                    break;
+
+                value = value * base + digit;
+                if (value > 0x10ffff)
+                    return false;
+            }
+
+            return position > start && (value < 0xd800 || value > 0xdfff);
         }
 
         bool readAttributeValue()
@@ -188,6 +203,8 @@ namespace
             if (name.empty())
                 return false;
 
+            std::vector<std::string_view> attributeNames;
+
             for (;;)
             {
                 const auto spaced = skipSpace();
@@ -205,8 +222,12 @@ namespace
                     return true;
                 }
 
-                if (! spaced || readName().empty())
+                const auto attribute = readName();
+                if (! spaced || attribute.empty()
+                    || std::find (attributeNames.begin(), attributeNames.end(), attribute) != attributeNames.end())
                     return false;
+
+                attributeNames.push_back (attribute);
 
                 skipSpace();
                 if (! expect ('='))

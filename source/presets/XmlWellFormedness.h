@@ -3,7 +3,8 @@
 #include <juce_core/juce_core.h>
 
 /** Checks that a text is a well-formed XML document: one root element, every element
-    closed in order under its own name, attribute values quoted, references complete, and
+    closed in order under its own name, attribute values quoted, no attribute named twice
+    in one element, references complete and naming characters UTF-8 can encode, and
     nothing but white space, comments, processing instructions and a document type
     declaration around the root.
 

@@ -28,9 +28,13 @@ float StereoEngine::outputDbToGain (float decibels) noexcept
 
 ControlRamps::Values StereoEngine::mapTargets (const EngineParameters& p) noexcept
 {
+    // A host can write a NaN straight into a parameter, and clamping lets NaN through:
+    // such a control stays at its neutral value instead of silencing the output with NaN.
+    const auto finiteOr = [] (float value, float neutral) { return std::isfinite (value) ? value : neutral; };
+
     ControlRamps::Values values {};
-    values[Control::width] = std::clamp (p.width * 0.01f, 0.0f, 2.0f);
-    values[Control::balance] = std::clamp (p.balance * 0.01f, -1.0f, 1.0f);
+    values[Control::width] = std::clamp (finiteOr (p.width, 100.0f) * 0.01f, 0.0f, 2.0f);
+    values[Control::balance] = std::clamp (finiteOr (p.balance, 0.0f) * 0.01f, -1.0f, 1.0f);
     values[Control::gain] = outputDbToGain (p.outputDb);
     values[Control::power] = switchValue (p.power);
     values[Control::monoBass] = switchValue (p.monoBassEnabled);

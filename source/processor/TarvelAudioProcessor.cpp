@@ -2,6 +2,7 @@
 
 #include "FullStateUndoAction.h"
 #include "ParameterLayout.h"
+#include "StateChunk.h"
 #include "editor/TarvelAudioProcessorEditor.h"
 #include "presets/FactoryPreset.h"
 
@@ -13,6 +14,23 @@ namespace
     const juce::Identifier windowWidthProperty { "uiSavedWindowWidth" };
     const juce::Identifier windowHeightProperty { "uiSavedWindowHeight" };
     const juce::Identifier windowSizeSetProperty { "uiSavedWindowSizeSet" };
+    const juce::Identifier parameterType { "PARAM" };
+    const juce::Identifier parameterValueProperty { "value" };
+
+    /** A deep copy of a state tree without the parameter values that are no number a
+        parameter can hold ("nan", "inf" in a damaged chunk or a hand-edited preset): such a
+        parameter takes its default, as when its value is missing. */
+    juce::ValueTree withoutNonFiniteParameterValues (const juce::ValueTree& tree)
+    {
+        auto copy = tree.createCopy();
+
+        for (auto child : copy)
+            if (child.hasType (parameterType) && child.hasProperty (parameterValueProperty)
+                && ! std::isfinite (static_cast<float> (child[parameterValueProperty])))
+                child.removeProperty (parameterValueProperty, nullptr);
+
+        return copy;
+    }
 
     /** Raises a flag for its lifetime and puts back whatever was there before. */
     class ScopedFlag
@@ -168,7 +186,7 @@ void TarvelAudioProcessor::applyStateTree (const juce::ValueTree& tree, bool res
 
     {
         const ScopedFlag applying (applyingState);
-        parameters.replaceState (tree.createCopy());
+        parameters.replaceState (withoutNonFiniteParameterValues (tree));
     }
 
     if (restorePresetInfo)
@@ -197,10 +215,7 @@ void TarvelAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void TarvelAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (data == nullptr)
-        return;
-
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    const auto xml = StateChunk::read (data, sizeInBytes);
     if (xml == nullptr)
         return;
 

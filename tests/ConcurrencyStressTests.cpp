@@ -1,0 +1,140 @@
+#include "AudioThread.h"
+#include "ProcessorFixture.h"
+#include "ScopedTemporaryHome.h"
+
+#include <thread>
+
+namespace id = ParameterIds;
+
+// Threads racing on one processor, as hosts run them. scripts/harden.sh runs these under
+// ThreadSanitizer; every build still shows that the threads neither deadlock nor disturb
+// each other's results.
+class ConcurrencyStressTest : public ProcessorFixture
+{
+protected:
+    ScopedTemporaryHome home;
+
+    juce::MemoryBlock saveState()
+    {
+        juce::MemoryBlock state;
+        processor.getStateInformation (state);
+        return state;
+    }
+
+    void restore (const juce::MemoryBlock& state)
+    {
+        processor.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+    }
+};
+
+TEST_F (ConcurrencyStressTest, AudioAutomationAndWholeStateChangesRunSideBySide)
+{
+    prepare();
+    setEveryParameterAwayFromItsDefault();
+    set (id::power, 1.0f);
+    const auto chunkA = saveState();
+    ASSERT_TRUE (processor.saveUserPreset ("Stress A"));
+    processor.loadFactoryPreset ("Side Check");
+    const auto chunkB = saveState();
+    ASSERT_TRUE (processor.saveUserPreset ("Stress B"));
+
+    std::atomic<bool> stop { false };
+    std::atomic<int> nonFiniteSamples { 0 }, automationSteps { 0 };
+
+    AudioThread audio (processor, testsignals::noise (2, blockSize, 1.0f), [&] (const juce::AudioBuffer<float>& output) {
+        for (int channel = 0; channel < output.getNumChannels(); ++channel)
+            for (int n = 0; n < output.getNumSamples(); ++n)
+                nonFiniteSamples += std::isfinite (output.getSample (channel, n)) ? 0 : 1;
+    });
+
+    // A host automating from its own thread, reading back what the meters show as it goes.
+    std::thread automation ([&] {
+        juce::Random random (11);
+        while (! stop)
+        {
+            for (const auto* parameterId : id::all)
+                if (auto* parameter = processor.getValueTreeState().getParameter (parameterId))
+                    parameter->setValueNotifyingHost (random.nextFloat());
+
+            juce::ignoreUnused (processor.getOutputLevelLeftDb(), processor.getCorrelation());
+            ++automationSteps;
+        }
+    });
+
+    ASSERT_TRUE (audio.waitForBlocks (1));
+
+    const auto factoryNames = processor.getFactoryPresetNames();
+    for (int i = 0; i < 2400; ++i)
+    {
+        switch (i % 8)
+        {
+            case 0: restore (chunkA); break;
+            case 1: processor.loadFactoryPreset (factoryNames[i % factoryNames.size()]); break;
+            case 2: processor.loadUserPreset (i % 16 < 8 ? "Stress A" : "Stress B"); break;
+            case 3: processor.undo(); break;
+            case 4: processor.redo(); break;
+            case 5:
+                processor.beginUndoableChange ("Edit Tarvel");
+                set (id::width, static_cast<float> (i % 200));
+                processor.endUndoableChange();
+                break;
+            case 6: restore (chunkB); break;
+            case 7: processor.saveUserPreset ("Stress C"); break;
+            default: break;
+        }
+
+        // What the editor's timers read while all this goes on.
+        juce::ignoreUnused (saveState(), processor.getCurrentPresetDisplayName(), processor.canUndo(), processor.canRedo());
+    }
+
+    const auto blocksDuringTheRun = audio.getNumBlocks();
+    const auto automationStepsDuringTheRun = automationSteps.load();
+    stop = true;
+    audio.stop();
+    automation.join();
+
+    EXPECT_GT (blocksDuringTheRun, 1);
+    EXPECT_GT (automationStepsDuringTheRun, 1);
+    EXPECT_EQ (0, nonFiniteSamples.load());
+
+    // Whatever state the race left, it is whole: it round-trips unchanged.
+    const auto finalState = saveState();
+    TarvelAudioProcessor fresh;
+    fresh.setStateInformation (finalState.getData(), static_cast<int> (finalState.getSize()));
+    juce::MemoryBlock restored;
+    fresh.getStateInformation (restored);
+    EXPECT_EQ (finalState, restored);
+}
+
+TEST_F (ConcurrencyStressTest, RestoringAStateWhileAudioRunsChangesNothingFurther)
+{
+    set (id::width, 150.0f);
+    set (id::balance, 20.0f);
+    set (id::output, -6.0f);
+    prepare();
+    const auto saved = saveState();
+
+    // Settled controls and no Mono Bass: every block of the same input gives the same output.
+    const auto input = testsignals::noise (2, blockSize);
+    const auto reference = process (input);
+
+    std::atomic<int> differingBlocks { 0 };
+    AudioThread audio (processor, input, [&] (const juce::AudioBuffer<float>& output) {
+        for (int c = 0; c < 2; ++c)
+            if (std::memcmp (output.getReadPointer (c), reference.getReadPointer (c), sizeof (float) * blockSize) != 0)
+            {
+                ++differingBlocks;
+                return;
+            }
+    });
+
+    // Restores go on until the audio thread has run alongside them for a while.
+    for (int restores = 0; restores < 200 || (audio.getNumBlocks() < 20 && restores < 100000); ++restores)
+        restore (saved);
+
+    audio.stop();
+
+    EXPECT_GE (audio.getNumBlocks(), 20);
+    EXPECT_EQ (0, differingBlocks.load());
+    EXPECT_EQ (saved, saveState());
+}
