@@ -13,12 +13,7 @@ TEST_F (RealtimeSafetyTest, ProcessBlockNeverAllocates)
         TarvelAudioProcessor fresh;
 
         if (channels == 1)
-        {
-            juce::AudioProcessor::BusesLayout layout;
-            layout.inputBuses.add (juce::AudioChannelSet::mono());
-            layout.outputBuses.add (juce::AudioChannelSet::mono());
-            ASSERT_TRUE (fresh.setBusesLayout (layout));
-        }
+            ASSERT_TRUE (ProcessorFixture::setMonoLayout (fresh));
 
         fresh.setRateAndBufferSizeDetails (sampleRate, blockSize);
         fresh.prepareToPlay (sampleRate, blockSize);

@@ -191,12 +191,7 @@ TEST (ReferenceEngineTest, OutputMatchesThePerSampleModelBitForBit)
             ReferenceEngine reference;
 
             if (channels == 1)
-            {
-                juce::AudioProcessor::BusesLayout layout;
-                layout.inputBuses.add (juce::AudioChannelSet::mono());
-                layout.outputBuses.add (juce::AudioChannelSet::mono());
-                ASSERT_TRUE (processor.setBusesLayout (layout));
-            }
+                ASSERT_TRUE (ProcessorFixture::setMonoLayout (processor));
 
             auto parameters = randomParameters (random);
             setAll (processor, parameters);
