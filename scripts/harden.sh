@@ -12,7 +12,7 @@ scripts/install-deps.sh
 fuzz_seconds=${TARVEL_FUZZ_SECONDS:-20}
 sanitize_dir=${TARVEL_SANITIZE_BUILD_DIR:-build-sanitize}
 tsan_dir=${TARVEL_TSAN_BUILD_DIR:-build-tsan}
-fuzzers=(StateChunkFuzzer UserPresetFuzzer)
+fuzzers=(StateChunkFuzzer UserPresetFuzzer SettingsFileFuzzer TypedValueFuzzer)
 
 configure() {
   local dir=$1 sanitizers=$2

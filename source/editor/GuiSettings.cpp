@@ -1,6 +1,20 @@
 #include "GuiSettings.h"
 
 #include "presets/PluginStorage.h"
+#include "presets/StrictXmlParser.h"
+
+namespace
+{
+    /** Missing, or a well-formed XML document; a folder in the file's place is never read. */
+    bool isSafeToRead (const juce::File& file)
+    {
+        if (! file.existsAsFile())
+            return true;
+
+        juce::MemoryBlock bytes;
+        return file.loadFileAsData (bytes) && StrictXmlParser::parse (bytes.getData(), bytes.getSize()) != nullptr;
+    }
+}
 
 void GuiSettings::initialise (const ProductConfig& productConfig)
 {
@@ -27,7 +41,18 @@ void GuiSettings::initialise (const ProductConfig& productConfig)
 
 juce::PropertiesFile* GuiSettings::getUserSettings()
 {
-    return initialised ? properties.getUserSettings() : nullptr;
+    if (! initialised)
+        return nullptr;
+
+    if (! fileChecked)
+    {
+        fileChecked = true;
+        const auto& options = properties.getStorageParameters();
+        if (! isSafeToRead (options.getDefaultFile()))
+            standInForDamagedFile = std::make_unique<juce::PropertiesFile> (juce::File(), options);
+    }
+
+    return standInForDamagedFile != nullptr ? standInForDamagedFile.get() : properties.getUserSettings();
 }
 
 bool GuiSettings::isAutoSaveEnabled()
@@ -72,5 +97,17 @@ bool GuiSettings::store (const char* key, const juce::String& value)
 
     // The file object marks itself for saving only when the value really changes.
     file->setValue (key, value);
+    return file == standInForDamagedFile.get() ? replaceDamagedFile() : file->saveIfNeeded();
+}
+
+bool GuiSettings::replaceDamagedFile()
+{
+    // Once the damaged file is gone the framework opens the settings afresh, with nothing to read.
+    if (! properties.getStorageParameters().getDefaultFile().deleteFile())
+        return false;
+
+    auto* file = properties.getUserSettings();
+    file->addAllPropertiesFrom (*standInForDamagedFile);
+    standInForDamagedFile.reset();
     return file->saveIfNeeded();
 }

@@ -1,15 +1,10 @@
 #pragma once
 
+#include "PendingMessages.h"
 #include "ScopedTemporaryHome.h"
 #include "editor/TarvelAudioProcessorEditor.h"
 
 #include <gtest/gtest.h>
-
-namespace juce
-{
-    // One step of the framework's own message loop (in juce::detail from JUCE 8 on).
-    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
 
 /** The plug-in's editor in a window of its own on the display, as a host shows it, with a
     per-user folder of its own. */
@@ -41,13 +36,6 @@ protected:
     juce::File presetFile (const juce::String& name) const
     {
         return home.getFolder().getChildFile (".config/KorvaneAudio/Tarvel/version_1.0.0/Presets").getChildFile (name + ".xml");
-    }
-
-    static void deliverPendingMessages()
-    {
-        while (juce::dispatchNextMessageOnSystemQueue (true))
-        {
-        }
     }
 
     /** Runs the message loop for a while, as a host's would, timers included. */

@@ -7,11 +7,16 @@ namespace
         return home.getFolder().getChildFile (".config/KorvaneAudio/Tarvel/version_1.0.0/Tarvel.settings");
     }
 
-    void writeSettings (const ScopedTemporaryHome& home, const juce::String& content)
+    juce::MemoryBlock bytesOf (const juce::String& text)
+    {
+        return { text.toRawUTF8(), text.getNumBytesAsUTF8() };
+    }
+
+    void writeSettings (const ScopedTemporaryHome& home, const juce::MemoryBlock& content)
     {
         const auto file = settingsFile (home);
         ASSERT_TRUE (file.getParentDirectory().createDirectory());
-        ASSERT_TRUE (file.replaceWithText (content));
+        ASSERT_TRUE (file.replaceWithData (content.getData(), content.getSize()));
     }
 
     juce::String settingsXml (const juce::String& autoSave, const juce::String& scale)
@@ -112,7 +117,7 @@ TEST_F (DisplaySizeSettings, StoredValuesAreReadAsTheyWereMeant)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (juce::String (c.autoSave) + " / " + c.scale);
-        writeSettings (home, settingsXml (c.autoSave, c.scale));
+        writeSettings (home, bytesOf (settingsXml (c.autoSave, c.scale)));
 
         MenuBar opened;
         opened.setProductConfig (ProductConfig());
@@ -121,23 +126,71 @@ TEST_F (DisplaySizeSettings, StoredValuesAreReadAsTheyWereMeant)
     }
 }
 
+namespace
+{
+    /** Files the settings must read as the defaults: broken ones, and ones the framework's
+        reader would take (another file's text, its binary form) or never finish. */
+    std::vector<juce::MemoryBlock> damagedSettingsFiles()
+    {
+        juce::MemoryOutputStream binary;
+        binary.write ("PROP", 4);
+        binary.writeInt (1);
+        binary.writeString ("defaultGuiScalePreset");
+        binary.writeString ("150");
+
+        return { bytesOf ("not xml at all"),
+                 bytesOf ("<PROPERTIES><VALUE name="),
+                 bytesOf ("PROP\x01\x02garbage"),
+                 bytesOf ("<PROPERTIES><?note?>text</PROPERTIES>"),
+                 bytesOf ("<!DOCTYPE PROPERTIES SYSTEM \"size.dtd\">"
+                          "<PROPERTIES><VALUE name=\"defaultGuiScalePreset\" val=\"&size;\"/></PROPERTIES>"),
+                 binary.getMemoryBlock() };
+    }
+}
+
 TEST_F (DisplaySizeSettings, ADamagedFileReadsAsTheDefaultsAndIsLeftAlone)
 {
-    const juce::String damaged[] { "not xml at all", "<PROPERTIES><VALUE name=", "PROP\x01\x02garbage" };
-
-    for (const auto& content : damaged)
+    for (const auto& content : damagedSettingsFiles())
     {
-        SCOPED_TRACE (content);
+        SCOPED_TRACE (content.toString());
         writeSettings (home, content);
+        ASSERT_TRUE (settingsFile (home).getSiblingFile ("size.dtd").replaceWithText ("<!ENTITY size \"150\">"));
 
         {
             MenuBar opened;
             opened.setProductConfig (ProductConfig());
             EXPECT_EQ (MenuBar::GuiScalePreset::percent100, opened.getCurrentGuiScalePreset());
+            EXPECT_FALSE (describeMenu (opened.createSettingsMenu()).contains ("920007 Make Default (ticked)"));
             opened.handleSettingsMenuResult (size (0));
         }
 
-        EXPECT_EQ (content, settingsFile (home).loadFileAsString());
+        juce::MemoryBlock after;
+        ASSERT_TRUE (settingsFile (home).loadFileAsData (after));
+        EXPECT_EQ (content, after);
+    }
+}
+
+TEST_F (DisplaySizeSettings, ADamagedFileGivesWayToTheFirstValueStored)
+{
+    for (const auto& content : damagedSettingsFiles())
+    {
+        SCOPED_TRACE (content.toString());
+        writeSettings (home, content);
+
+        {
+            MenuBar opened;
+            opened.setProductConfig (ProductConfig());
+            opened.handleSettingsMenuResult (size (3));
+            opened.handleSettingsMenuResult (makeDefault());
+            EXPECT_TRUE (describeMenu (opened.createSettingsMenu()).contains ("920007 Make Default (ticked)"));
+        }
+
+        EXPECT_EQ (juce::String ("1"), readBack (home)["guiScaleAutoSaveEnabled"]);
+        EXPECT_EQ (juce::String ("125"), readBack (home)["defaultGuiScalePreset"]);
+
+        MenuBar later;
+        later.setProductConfig (ProductConfig());
+        EXPECT_EQ (MenuBar::GuiScalePreset::percent125, later.getCurrentGuiScalePreset());
     }
 }
 

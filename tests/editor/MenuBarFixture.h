@@ -1,16 +1,11 @@
 #pragma once
 
+#include "PendingMessages.h"
 #include "ScopedTemporaryHome.h"
 #include "editor/MenuBar.h"
 #include "processor/TarvelAudioProcessor.h"
 
 #include <gtest/gtest.h>
-
-namespace juce
-{
-    // One step of the framework's own message loop (in juce::detail from JUCE 8 on).
-    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
 
 /** Each item of a menu as one line: "header NAME", "separator", "ID NAME" with " (ticked)",
     and a sub-menu as "NAME: " and its items joined by ", ". */
@@ -62,11 +57,4 @@ protected:
     juce::String presetButtonText() { return button ("Preset").getText(); }
 
     static juce::String withArrow (const juce::String& text) { return text + "  " + juce::String::charToString (0x25BE); }
-
-    static void deliverPendingMessages()
-    {
-        while (juce::dispatchNextMessageOnSystemQueue (true))
-        {
-        }
-    }
 };

@@ -1,15 +1,9 @@
 #pragma once
 
+#include "PendingMessages.h"
 #include "panel/TarvelGUI.h"
 
 #include <gtest/gtest.h>
-
-namespace juce
-{
-    // One step of the framework's own message loop (in juce::detail from JUCE 8 on). The
-    // test programs have no running loop, and a text editor reports keys asynchronously.
-    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
 
 /** A panel on a fresh processor, with the user's gestures played through the controls'
     own mouse handlers, so that everything the framework does for a real click runs. */
@@ -102,15 +96,6 @@ protected:
         editor->keyPressed (juce::KeyPress (keyCode));
         deliverPendingMessages();
         ASSERT_EQ (nullptr, label.getCurrentTextEditor()) << "the editor should have closed";
-    }
-
-    /** Runs what the framework has queued for the message thread, such as a text editor's
-        key notifications. */
-    static void deliverPendingMessages()
-    {
-        while (juce::dispatchNextMessageOnSystemQueue (true))
-        {
-        }
     }
 
     juce::Image render() { return panel.createComponentSnapshot (panel.getLocalBounds(), true, 1.0f); }
