@@ -1,10 +1,28 @@
 #include "AudioThread.h"
+#include "PendingMessages.h"
 #include "ProcessorFixture.h"
 #include "ScopedTemporaryHome.h"
 
 #include <thread>
 
 namespace id = ParameterIds;
+
+namespace
+{
+    juce::Slider* findSlider (juce::Component& parent, const juce::String& name)
+    {
+        for (auto* child : parent.getChildren())
+        {
+            if (auto* slider = dynamic_cast<juce::Slider*> (child); slider != nullptr && slider->getName() == name)
+                return slider;
+
+            if (auto* found = findSlider (*child, name))
+                return found;
+        }
+
+        return nullptr;
+    }
+}
 
 // Threads racing on one processor, as hosts run them. scripts/harden.sh runs these under
 // ThreadSanitizer; every build still shows that the threads neither deadlock nor disturb
@@ -24,6 +42,24 @@ protected:
     void restore (const juce::MemoryBlock& state)
     {
         processor.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+    }
+
+    /** A host automating every parameter from its own thread until stop is set, reading
+        back what the meters show as it goes. */
+    std::thread automateEveryParameter (const std::atomic<bool>& stop, std::atomic<int>& steps)
+    {
+        return std::thread ([this, &stop, &steps] {
+            juce::Random random (11);
+            while (! stop)
+            {
+                for (const auto* parameterId : id::all)
+                    if (auto* parameter = processor.getValueTreeState().getParameter (parameterId))
+                        parameter->setValueNotifyingHost (random.nextFloat());
+
+                juce::ignoreUnused (processor.getOutputLevelLeftDb(), processor.getCorrelation());
+                ++steps;
+            }
+        });
     }
 };
 
@@ -47,19 +83,7 @@ TEST_F (ConcurrencyStressTest, AudioAutomationAndWholeStateChangesRunSideBySide)
                 nonFiniteSamples += std::isfinite (output.getSample (channel, n)) ? 0 : 1;
     });
 
-    // A host automating from its own thread, reading back what the meters show as it goes.
-    std::thread automation ([&] {
-        juce::Random random (11);
-        while (! stop)
-        {
-            for (const auto* parameterId : id::all)
-                if (auto* parameter = processor.getValueTreeState().getParameter (parameterId))
-                    parameter->setValueNotifyingHost (random.nextFloat());
-
-            juce::ignoreUnused (processor.getOutputLevelLeftDb(), processor.getCorrelation());
-            ++automationSteps;
-        }
-    });
+    auto automation = automateEveryParameter (stop, automationSteps);
 
     ASSERT_TRUE (audio.waitForBlocks (1));
 
@@ -137,4 +161,54 @@ TEST_F (ConcurrencyStressTest, RestoringAStateWhileAudioRunsChangesNothingFurthe
     EXPECT_GE (audio.getNumBlocks(), 20);
     EXPECT_EQ (0, differingBlocks.load());
     EXPECT_EQ (saved, saveState());
+}
+
+TEST_F (ConcurrencyStressTest, AnOpenEditorKeepsUpWithAudioAutomationAndPresetLoads)
+{
+    prepare();
+    std::atomic<bool> stop { false };
+    std::atomic<int> automationSteps { 0 };
+    AudioThread audio (processor, testsignals::noise (2, blockSize, 1.0f), [] (const juce::AudioBuffer<float>&) {});
+    auto automation = automateEveryParameter (stop, automationSteps);
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
+    ASSERT_NE (nullptr, editor);
+
+    // The message thread as a host runs it: the editor's timers and the controls' updates
+    // from the automation, a repaint, now and then a preset or an undo.
+    const auto factoryNames = processor.getFactoryPresetNames();
+    for (int i = 0; i < 200; ++i)
+    {
+        // A bounded number of messages: the automation posts new updates as fast as they are handled.
+        for (int message = 0; message < 32 && juce::dispatchNextMessageOnSystemQueue (true); ++message)
+        {
+        }
+
+        if (i % 20 == 0)
+            juce::ignoreUnused (editor->createComponentSnapshot (editor->getLocalBounds()));
+
+        if (i % 10 == 0)
+            processor.loadFactoryPreset (factoryNames[(i / 10) % factoryNames.size()]);
+        else if (i % 10 == 5)
+            processor.undo();
+    }
+
+    stop = true;
+    automation.join();
+    audio.stop();
+    deliverPendingMessages();
+
+    EXPECT_GT (automationSteps.load(), 1);
+
+    // Once the threads are done, every knob shows its parameter's value.
+    struct Knob { const char* name; const char* parameterId; };
+    const Knob knobs[] { { "Width", id::width }, { "Mono Bass Cutoff", id::monoBassFreq },
+                         { "Balance", id::balance }, { "Output", id::output } };
+
+    for (const auto& knob : knobs)
+    {
+        auto* slider = findSlider (*editor, knob.name);
+        ASSERT_NE (nullptr, slider) << knob.name;
+        EXPECT_FLOAT_EQ (processor.getParameterValue (knob.parameterId), static_cast<float> (slider->getValue())) << knob.name;
+    }
 }
