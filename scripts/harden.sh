@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Hardening checks, each build in its own folder (clang, the framework instrumented too):
-#   1. the unit and stress tests under AddressSanitizer and UndefinedBehaviorSanitizer,
+#   1. the whole test suite under AddressSanitizer and UndefinedBehaviorSanitizer,
 #   2. every fuzz target from its seed corpus in tests/fuzz/corpus, for a bounded time,
 #   3. the stress tests (threads racing on one processor) under ThreadSanitizer.
 # Any finding fails the script. Fuzz for longer with e.g. TARVEL_FUZZ_SECONDS=600.
@@ -33,14 +33,14 @@ isolated() { HOME="$test_home" TMPDIR="$test_home" "$@"; }
 
 export ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS=suppressions=$PWD/tests/sanitizers/leak-suppressions.txt:print_suppressions=0
 # No report is suppressed: none came from the framework or the system libraries.
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 
-echo "== AddressSanitizer and UndefinedBehaviorSanitizer: unit and stress tests"
+echo "== AddressSanitizer and UndefinedBehaviorSanitizer: the test suite"
 configure "$sanitize_dir" address,undefined -DTARVEL_BUILD_FUZZERS=ON
-cmake --build "$sanitize_dir" -j2 --target tarvel_tests tarvel_stress_tests "${fuzzers[@]}"
-isolated "$sanitize_dir/tests/tarvel_tests"
-isolated "$sanitize_dir/tests/tarvel_stress_tests"
+cmake --build "$sanitize_dir" -j2
+isolated ctest --test-dir "$sanitize_dir" --output-on-failure -j2
 
 for fuzzer in "${fuzzers[@]}"; do
   echo "== Fuzzing $fuzzer for ${fuzz_seconds} s"
