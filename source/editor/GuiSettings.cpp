@@ -8,11 +8,7 @@ namespace
     /** Missing, or a well-formed XML document; a folder in the file's place is never read. */
     bool isSafeToRead (const juce::File& file)
     {
-        if (! file.existsAsFile())
-            return true;
-
-        juce::MemoryBlock bytes;
-        return file.loadFileAsData (bytes) && StrictXmlParser::parse (bytes.getData(), bytes.getSize()) != nullptr;
+        return ! file.existsAsFile() || StrictXmlParser::parse (file) != nullptr;
     }
 }
 

@@ -93,15 +93,7 @@ juce::StringArray PluginStorage::listUserPresets() const
 
 bool PluginStorage::readPresetFile (const juce::String& name, juce::ValueTree& out) const
 {
-    const auto file = getPresetFile (name);
-    if (! file.existsAsFile())
-        return false;
-
-    juce::MemoryBlock bytes;
-    if (! file.loadFileAsData (bytes))
-        return false;
-
-    const auto xml = StrictXmlParser::parse (bytes.getData(), bytes.getSize());
+    const auto xml = StrictXmlParser::parse (getPresetFile (name));
     if (xml == nullptr)
         return false;
 

@@ -82,3 +82,12 @@ std::unique_ptr<juce::XmlElement> StrictXmlParser::parse (const void* utf8, size
 
     return juce::parseXML (text);
 }
+
+std::unique_ptr<juce::XmlElement> StrictXmlParser::parse (const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+    if (! file.existsAsFile() || ! file.loadFileAsData (bytes))
+        return {};
+
+    return parse (bytes.getData(), bytes.getSize());
+}

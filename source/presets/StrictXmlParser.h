@@ -15,4 +15,7 @@ class StrictXmlParser
 {
 public:
     static std::unique_ptr<juce::XmlElement> parse (const void* utf8, size_t numBytes);
+
+    /** The same for a file's whole content; nullptr when it is missing or cannot be read. */
+    static std::unique_ptr<juce::XmlElement> parse (const juce::File&);
 };
