@@ -34,7 +34,7 @@ isolated() { HOME="$test_home" TMPDIR="$test_home" "$@"; }
 export ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/sanitizers/leak-suppressions.txt:print_suppressions=0
-# No report is suppressed: none came from the framework or the system libraries.
+# ThreadSanitizer: no report is suppressed, none came from the framework or the system libraries.
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer: the test suite"
