@@ -1,12 +1,14 @@
 // Cost of processBlock per stereo frame, against a reference kernel holding only the
-// work no exact implementation can avoid: the two cascaded high-pass stages on the
-// side signal and the three meter sums.
+// work no exact implementation can avoid: the crossover's three filter stages (two
+// cascaded high-pass stages on the side signal, the all-pass on the mid) and the three
+// meter sums.
 
 #include "processor/CrossoverFilter.h"
 #include "processor/TarvelAudioProcessor.h"
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <iomanip>
 #include <iostream>
 #include <map>
@@ -111,6 +113,7 @@ namespace
     {
         float ic1eq = 0.0f, ic2eq = 0.0f;
 
+        template <bool allPass>
         float process (float x, const CrossoverCoefficients& c)
         {
             const auto d = x - ic2eq;
@@ -118,7 +121,10 @@ namespace
             const auto lowPass = ic2eq + c.a2 * ic1eq + c.a3 * d;
             ic1eq = 2.0f * bandPass - ic1eq;
             ic2eq = 2.0f * lowPass - ic2eq;
-            return x - CrossoverFilter::damping * bandPass - lowPass;
+            if constexpr (allPass)
+                return x - 2.0f * CrossoverFilter::damping * bandPass;
+            else
+                return x - CrossoverFilter::damping * bandPass - lowPass;
         }
     };
 
@@ -126,7 +132,8 @@ namespace
     {
         const auto coefficients = CrossoverFilter::computeCoefficients (120.0f, sampleRate);
         auto buffer = makeNoise();
-        Stage first, second;
+        Stage first, second, mid;
+        std::array<float, blockSize> allPassedMid {};
 
         for (auto _ : state)
         {
@@ -138,7 +145,8 @@ namespace
             {
                 const auto l = left[n], r = right[n];
                 const auto side = (l - r) * 0.5f;
-                left[n] = second.process (first.process (side, coefficients), coefficients);
+                left[n] = second.process<false> (first.process<false> (side, coefficients), coefficients);
+                allPassedMid[(size_t) n] = mid.process<true> ((l + r) * 0.5f, coefficients);
                 sumLeft += static_cast<double> (l) * l;
                 sumRight += static_cast<double> (r) * r;
                 sumProduct += static_cast<double> (l) * r;
@@ -147,6 +155,7 @@ namespace
             benchmark::DoNotOptimize (sumLeft);
             benchmark::DoNotOptimize (sumRight);
             benchmark::DoNotOptimize (sumProduct);
+            benchmark::DoNotOptimize (allPassedMid.data());
             benchmark::ClobberMemory();
         }
 

@@ -10,6 +10,39 @@ namespace id = ParameterIds;
 
 namespace
 {
+    /** The mid's all-pass stage, written out step by step: the side stages' steps with the
+        output x - 2 k bp in place of the high-pass output. */
+    struct MidAllPassStage
+    {
+        float ic1eq = 0.0f, ic2eq = 0.0f;
+
+        float process (float x, const CrossoverCoefficients& c)
+        {
+            if (! std::isfinite (x) || ! std::isfinite (ic1eq) || ! std::isfinite (ic2eq))
+                return reset();
+
+            const auto d = x - ic2eq;
+            const auto bp = c.a1 * ic1eq + c.a2 * d;
+            const auto lp = ic2eq + c.a2 * ic1eq + c.a3 * d;
+            const auto y = x - 2.0f * CrossoverFilter::damping * bp;
+            const auto next1 = 2.0f * bp - ic1eq;
+            const auto next2 = 2.0f * lp - ic2eq;
+
+            if (! std::isfinite (next1) || ! std::isfinite (next2) || ! std::isfinite (y))
+                return reset();
+
+            ic1eq = next1;
+            ic2eq = next2;
+            return y;
+        }
+
+        float reset()
+        {
+            ic1eq = ic2eq = 0.0f;
+            return 0.0f;
+        }
+    };
+
     class ReferenceEngine
     {
     public:
@@ -22,7 +55,7 @@ namespace
                 ramps[i].reset (sampleRate, rampSeconds[i]);
                 ramps[i].setCurrentAndTargetValue (targets[i]);
             }
-            filter.reset();
+            resetFilters();
             filter.setCoefficients (CrossoverFilter::computeCoefficients (p.monoBassFreq, sampleRate));
             jumpCoefficients();
         }
@@ -33,7 +66,7 @@ namespace
             ramps[power].setTargetValue (p.power ? 1.0f : 0.0f);
             if (! p.power && ! ramps[power].isSmoothing() && ramps[power].getCurrentValue() <= 1.0e-6f)
             {
-                filter.reset();
+                resetFilters();
                 filter.setCoefficients (CrossoverFilter::computeCoefficients (p.monoBassFreq, sampleRate));
                 jumpCoefficients();
                 return;
@@ -69,7 +102,8 @@ namespace
                     const auto rp = (1.0f - 2.0f * v[invR]) * rs;
                     const auto m = (lp + rp) * 0.5f;
                     const auto s = (lp - rp) * 0.5f;
-                    const auto h = filter.process (s);
+                    const auto h = filter.processSide (s);
+                    const auto a = midStage.process (m, filter.getCoefficients());
 
                     if (std::abs (v[width] - 1.0f) < 1.0e-7f && std::abs (v[balance]) < 1.0e-7f && v[monoBass] < 1.0e-7f
                         && v[mono] < 1.0e-7f && v[solo] < 1.0e-7f && v[swap] < 1.0e-7f && v[invL] < 1.0e-7f && v[invR] < 1.0e-7f)
@@ -79,9 +113,10 @@ namespace
                     }
                     else
                     {
+                        const auto m1 = m + v[monoBass] * (a - m);
                         const auto s2 = (s + v[monoBass] * (h - s)) * v[width];
-                        const auto lb = (m + s2) * (v[balance] > 0.0f ? 1.0f - v[balance] : 1.0f);
-                        const auto rb = (m - s2) * (v[balance] < 0.0f ? 1.0f + v[balance] : 1.0f);
+                        const auto lb = (m1 + s2) * (v[balance] > 0.0f ? 1.0f - v[balance] : 1.0f);
+                        const auto rb = (m1 - s2) * (v[balance] < 0.0f ? 1.0f + v[balance] : 1.0f);
                         const auto mn = (lb + rb) * 0.5f;
                         const auto lm = lb + v[mono] * (mn - lb);
                         const auto rm = rb + v[mono] * (mn - rb);
@@ -113,6 +148,12 @@ namespace
                      p.invertL ? 1.0f : 0.0f, p.invertR ? 1.0f : 0.0f };
         }
 
+        void resetFilters()
+        {
+            filter.reset();
+            midStage.reset();
+        }
+
         void jumpCoefficients()
         {
             const auto& c = filter.getCoefficients();
@@ -127,6 +168,7 @@ namespace
         std::array<juce::SmoothedValue<float>, 10> ramps;
         std::array<juce::SmoothedValue<float>, 3> coefficientRamps;
         CrossoverFilter filter;
+        MidAllPassStage midStage;
     };
 
     EngineParameters randomParameters (juce::Random& random)

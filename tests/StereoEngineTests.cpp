@@ -167,6 +167,126 @@ TEST_F (StereoEngineTest, MonoBassRemovesOnlyTheLowSide)
     }
 }
 
+namespace
+{
+    /** A sine in the right channel only, the left silent: a source panned hard right. */
+    juce::AudioBuffer<float> hardRightSine (double frequency, double rate, int numSamples)
+    {
+        auto buffer = sine (frequency, rate, numSamples, 0.5f, 1.0f);
+        buffer.clear (0, 0, numSamples);
+        return buffer;
+    }
+}
+
+TEST_F (StereoEngineTest, MonoBassKeepsTheImageAboveItsCutoff)
+{
+    // The left output relative to the right once settled: at most maxDb above the cutoff;
+    // below it the source is centred, both outputs within 0.5 dB of each other.
+    struct Case { float cutoff; double frequency; double maxDb; bool centred; };
+    const Case cases[] {
+        { 120.0f, 240.0, -29.0, false }, { 120.0f, 480.0, -50.0, false }, { 120.0f, 960.0, -70.0, false },
+        { 60.0f, 120.0, -29.0, false },  { 60.0f, 240.0, -50.0, false },  { 60.0f, 480.0, -70.0, false },
+        { 240.0f, 480.0, -29.0, false }, { 240.0f, 960.0, -50.0, false }, { 240.0f, 1920.0, -70.0, false },
+        { 120.0f, 30.0, 0.0, true },     { 60.0f, 15.0, 0.0, true },      { 240.0f, 60.0, 0.0, true },
+    };
+
+    for (const auto& testCase : cases)
+    {
+        SCOPED_TRACE (juce::String (testCase.frequency) + " Hz at a " + juce::String (testCase.cutoff) + " Hz cutoff");
+        TarvelAudioProcessor fresh;
+        fresh.setParameterValue (id::monoBassEnabled, 1.0f);
+        fresh.setParameterValue (id::monoBassFreq, testCase.cutoff);
+        fresh.setRateAndBufferSizeDetails (sampleRate, blockSize);
+        fresh.prepareToPlay (sampleRate, blockSize);
+
+        const auto second = static_cast<int> (sampleRate);
+        auto signal = hardRightSine (testCase.frequency, sampleRate, 2 * second);
+        juce::MidiBuffer midi;
+        fresh.processBlock (signal, midi);
+
+        const auto leftRelativeToRight = rmsDb (signal, 0, second, second) - rmsDb (signal, 1, second, second);
+        if (testCase.centred)
+            EXPECT_NEAR (0.0, leftRelativeToRight, 0.5);
+        else
+            EXPECT_LE (leftRelativeToRight, testCase.maxDb);
+    }
+}
+
+TEST_F (StereoEngineTest, MonoBassLeavesAMidOnlySignalAtItsLevelAtEveryFrequency)
+{
+    for (const auto frequency : { 20.0, 45.0, 90.0, 120.0, 160.0, 400.0, 2000.0, 9000.0, 18000.0 })
+    {
+        SCOPED_TRACE (frequency);
+        TarvelAudioProcessor fresh;
+        fresh.setParameterValue (id::monoBassEnabled, 1.0f);
+        fresh.setRateAndBufferSizeDetails (sampleRate, blockSize);
+        fresh.prepareToPlay (sampleRate, blockSize);
+
+        const auto second = static_cast<int> (sampleRate);
+        auto signal = sine (frequency, sampleRate, 2 * second, 0.5f, 1.0f);
+        const auto inputDb = rmsDb (signal, 0, second, second);
+        juce::MidiBuffer midi;
+        fresh.processBlock (signal, midi);
+
+        for (int c = 0; c < 2; ++c)
+            EXPECT_NEAR (inputDb, rmsDb (signal, c, second, second), 0.01) << "channel " << c;
+    }
+}
+
+TEST_F (StereoEngineTest, SwitchingMonoBassMidStreamNeverOvershoots)
+{
+    // Music-like material: tones across the range, each panned and phased its own way. Every
+    // frequency is a multiple of 4 Hz, so each quarter second repeats and settled windows of
+    // whole quarters hold the same peaks.
+    struct Tone { double frequency; float left, right; double phase; };
+    const Tone tones[] { { 52.0, 0.30f, 0.10f, 0.0 }, { 108.0, 0.05f, 0.25f, 1.0 }, { 220.0, 0.15f, -0.10f, 2.0 },
+                         { 440.0, 0.10f, 0.12f, 0.5 }, { 1100.0, 0.08f, 0.02f, 1.5 }, { 3300.0, 0.01f, 0.06f, 3.0 } };
+
+    const auto quarter = static_cast<int> (sampleRate / 4);
+    juce::AudioBuffer<float> input (2, 12 * quarter);
+    for (int n = 0; n < input.getNumSamples(); ++n)
+    {
+        float left = 0.0f, right = 0.0f;
+        for (const auto& tone : tones)
+        {
+            const auto value = static_cast<float> (std::sin (juce::MathConstants<double>::twoPi * tone.frequency * n / sampleRate + tone.phase));
+            left += tone.left * value;
+            right += tone.right * value;
+        }
+        input.setSample (0, n, left);
+        input.setSample (1, n, right);
+    }
+
+    const auto onBlock = 4 * quarter / blockSize, offBlock = 8 * quarter / blockSize;
+    prepare();
+    const auto output = process (input, blockSize, [&] (int block) {
+        if (block == onBlock)
+            set (id::monoBassEnabled, 1.0f);
+        if (block == offBlock)
+            set (id::monoBassEnabled, 0.0f);
+    });
+
+    for (int c = 0; c < 2; ++c)
+        for (int n = 0; n < output.getNumSamples(); ++n)
+            ASSERT_TRUE (std::isfinite (output.getSample (c, n))) << "channel " << c << " sample " << n;
+
+    const auto peak = [&output] (int start, int end) {
+        auto result = 0.0f;
+        for (int c = 0; c < 2; ++c)
+            for (int n = start; n < end; ++n)
+                result = std::max (result, std::abs (output.getSample (c, n)));
+        return result;
+    };
+
+    // Settled windows of two whole quarters each, clear of the 25 ms ramps.
+    const auto oneDb = std::pow (10.0f, 0.05f);
+    const auto settledOff = peak (quarter, 3 * quarter);
+    const auto settledOn = peak (5 * quarter, 7 * quarter);
+    const auto settledOffAgain = peak (9 * quarter, 11 * quarter);
+    EXPECT_LE (peak (onBlock * blockSize, 5 * quarter), std::max (settledOff, settledOn) * oneDb) << "switching on";
+    EXPECT_LE (peak (offBlock * blockSize, 9 * quarter), std::max (settledOn, settledOffAgain) * oneDb) << "switching off";
+}
+
 TEST (CrossoverFilterTest, CutoffIsKeptWithinItsLimits)
 {
     struct Case { const char* name; float cutoff; double rate; float actsAs; double actsAsRate; };
@@ -199,20 +319,99 @@ TEST (CrossoverFilterTest, NonFiniteInputResetsTheStagesAndGivesSilence)
     filter.setCoefficients (CrossoverFilter::computeCoefficients (120.0f, 48000.0));
 
     for (int n = 0; n < 100; ++n)
-        filter.process (0.5f);
-    ASSERT_NE (0.0f, filter.getStage (0).ic1eq);
+    {
+        filter.processSide (0.5f);
+        filter.processMid (0.5f);
+    }
+    ASSERT_NE (0.0f, filter.getSideStage (0).ic1eq);
+    ASSERT_NE (0.0f, filter.getMidStage().ic1eq);
 
     // The first stage resets and passes silence on; the second keeps running on that.
-    const auto secondStageBefore = filter.getStage (1);
-    EXPECT_TRUE (std::isfinite (filter.process (std::numeric_limits<float>::infinity())));
-    EXPECT_EQ (0.0f, filter.getStage (0).ic1eq);
-    EXPECT_EQ (0.0f, filter.getStage (0).ic2eq);
-    EXPECT_NE (secondStageBefore.ic1eq, filter.getStage (1).ic1eq);
-    EXPECT_TRUE (std::isfinite (filter.getStage (1).ic1eq));
+    // The mid stage is untouched by what happens to the side.
+    const auto secondStageBefore = filter.getSideStage (1);
+    const auto midStageBefore = filter.getMidStage();
+    EXPECT_TRUE (std::isfinite (filter.processSide (std::numeric_limits<float>::infinity())));
+    EXPECT_EQ (0.0f, filter.getSideStage (0).ic1eq);
+    EXPECT_EQ (0.0f, filter.getSideStage (0).ic2eq);
+    EXPECT_NE (secondStageBefore.ic1eq, filter.getSideStage (1).ic1eq);
+    EXPECT_TRUE (std::isfinite (filter.getSideStage (1).ic1eq));
+    EXPECT_EQ (midStageBefore.ic1eq, filter.getMidStage().ic1eq);
+
+    // The mid stage resets on its own, and leaves the side stages alone.
+    const auto sideStageBefore = filter.getSideStage (1);
+    EXPECT_EQ (0.0f, filter.processMid (std::numeric_limits<float>::quiet_NaN()));
+    EXPECT_EQ (0.0f, filter.getMidStage().ic1eq);
+    EXPECT_EQ (0.0f, filter.getMidStage().ic2eq);
+    EXPECT_EQ (sideStageBefore.ic1eq, filter.getSideStage (1).ic1eq);
 
     // A sum that overflows to infinity is caught the same way.
-    EXPECT_TRUE (std::isfinite (filter.process (std::numeric_limits<float>::max())));
-    EXPECT_TRUE (std::isfinite (filter.process (0.5f)));
+    EXPECT_TRUE (std::isfinite (filter.processSide (std::numeric_limits<float>::max())));
+    EXPECT_TRUE (std::isfinite (filter.processSide (0.5f)));
+    EXPECT_TRUE (std::isfinite (filter.processMid (std::numeric_limits<float>::max())));
+    EXPECT_TRUE (std::isfinite (filter.processMid (0.5f)));
+}
+
+TEST (CrossoverFilterTest, ARunGivesExactlyWhatSampleBySampleProcessingGives)
+{
+    // Runs of every length the pipelining treats differently, with coefficients moving per
+    // sample, and once with an infinity that sends the run down the checked path.
+    struct Case { const char* name; int count; int infiniteAt; };
+    const Case cases[] {
+        { "one sample", 1, -1 }, { "two samples", 2, -1 }, { "three samples", 3, -1 },
+        { "a whole chunk", 128, -1 }, { "an infinity mid-run", 128, 40 }, { "an infinity last", 3, 2 },
+    };
+
+    juce::Random random (7);
+    for (const auto& testCase : cases)
+    {
+        SCOPED_TRACE (testCase.name);
+        std::vector<float> mid ((size_t) testCase.count), side ((size_t) testCase.count);
+        std::vector<CrossoverCoefficients> coefficients ((size_t) testCase.count);
+        for (size_t n = 0; n < mid.size(); ++n)
+        {
+            mid[n] = random.nextFloat() - 0.5f;
+            side[n] = random.nextFloat() - 0.5f;
+            coefficients[n] = CrossoverFilter::computeCoefficients (60.0f + 2.0f * (float) n, 48000.0);
+        }
+        if (testCase.infiniteAt >= 0)
+            side[(size_t) testCase.infiniteAt] = std::numeric_limits<float>::infinity();
+
+        CrossoverFilter byRun, bySample;
+        for (auto* filter : { &byRun, &bySample })
+        {
+            filter->setCoefficients (CrossoverFilter::computeCoefficients (90.0f, 48000.0));
+            for (int n = 0; n < 50; ++n)
+            {
+                filter->processSide (0.3f);
+                filter->processMid (-0.2f);
+            }
+        }
+
+        std::vector<float> allPassedMid (mid.size()), highPassedSide (mid.size());
+        std::vector<int> alongside;
+        byRun.processRun (mid.data(), side.data(), allPassedMid.data(), highPassedSide.data(), testCase.count,
+                          [&] (int n) { return coefficients[(size_t) n]; }, [&] (int n) { alongside.push_back (n); });
+
+        for (size_t n = 0; n < mid.size(); ++n)
+        {
+            bySample.setCoefficients (coefficients[n]);
+            EXPECT_EQ (bySample.processSide (side[n]), highPassedSide[n]) << "side at " << n;
+            EXPECT_EQ (bySample.processMid (mid[n]), allPassedMid[n]) << "mid at " << n;
+        }
+
+        for (int stage = 0; stage < 2; ++stage)
+        {
+            EXPECT_EQ (bySample.getSideStage (stage).ic1eq, byRun.getSideStage (stage).ic1eq) << "side stage " << stage;
+            EXPECT_EQ (bySample.getSideStage (stage).ic2eq, byRun.getSideStage (stage).ic2eq) << "side stage " << stage;
+        }
+        EXPECT_EQ (bySample.getMidStage().ic1eq, byRun.getMidStage().ic1eq);
+        EXPECT_EQ (bySample.getMidStage().ic2eq, byRun.getMidStage().ic2eq);
+        EXPECT_EQ (coefficients.back().a1, byRun.getCoefficients().a1);
+
+        ASSERT_EQ (mid.size(), alongside.size());
+        for (size_t n = 0; n < alongside.size(); ++n)
+            EXPECT_EQ ((int) n, alongside[n]);
+    }
 }
 
 TEST_F (StereoEngineTest, NonFiniteInputIsSilencedOnlyOnTheProcessingPath)

@@ -153,14 +153,16 @@ inline StereoEngine::MidSide StereoEngine::splitMidSide (const FrameGains& g, fl
     return { (polarisedLeft + polarisedRight) * 0.5f, (polarisedLeft - polarisedRight) * 0.5f };
 }
 
-// Mono Bass, width, balance, mono and side solo.
-inline void StereoEngine::wetFrame (const FrameGains& g, MidSide ms, float highPassedSide,
+// Mono Bass, width, balance, mono and side solo. Mono Bass swaps in the crossover's
+// outputs for both mid and side, so that only the low band of the side goes.
+inline void StereoEngine::wetFrame (const FrameGains& g, MidSide ms, MidSide crossed,
                                     float& wetLeft, float& wetRight) noexcept
 {
-    const auto bassMonoSide = ms.side + g.monoBass * (highPassedSide - ms.side);
+    const auto bassMonoMid = ms.mid + g.monoBass * (crossed.mid - ms.mid);
+    const auto bassMonoSide = ms.side + g.monoBass * (crossed.side - ms.side);
     const auto scaledSide = bassMonoSide * g.width;
-    const auto balancedLeft = (ms.mid + scaledSide) * g.balanceLeft;
-    const auto balancedRight = (ms.mid - scaledSide) * g.balanceRight;
+    const auto balancedLeft = (bassMonoMid + scaledSide) * g.balanceLeft;
+    const auto balancedRight = (bassMonoMid - scaledSide) * g.balanceRight;
 
     const auto monoSum = (balancedLeft + balancedRight) * 0.5f;
     const auto monoLeft = balancedLeft + g.mono * (monoSum - balancedLeft);
@@ -245,7 +247,8 @@ void StereoEngine::processChunk (const ChunkIo& io, OutputMeter::Sums& sums, int
         const auto* previousLeft = chunkOutLeft.data();
         const auto* previousRight = chunkOutRight.data();
         auto filter = crossover;
-        filter.processRun (chunkSide.data(), chunkHighPassed.data(), io.count, coefficientsAt, [&] (int n) {
+        filter.processRun (chunkMid.data(), chunkSide.data(), chunkAllPassedMid.data(), chunkHighPassedSide.data(),
+                           io.count, coefficientsAt, [&] (int n) {
             if (n < pendingSums)
                 localSums.add (previousLeft[n], previousRight[n]);
         });
@@ -263,7 +266,7 @@ void StereoEngine::processChunk (const ChunkIo& io, OutputMeter::Sums& sums, int
     sums = localSums;
 
     finishChunk<stereo, neutrality> (chunkDryLeft.data(), chunkDryRight.data(), chunkMid.data(), chunkSide.data(),
-                                     chunkHighPassed.data(), io.outLeft, io.outRight,
+                                     chunkAllPassedMid.data(), chunkHighPassedSide.data(), io.outLeft, io.outRight,
                                      chunkOutLeft.data(), chunkOutRight.data(), io.count, gainsAt);
 }
 
@@ -287,7 +290,8 @@ void StereoEngine::splitChunk (const float* __restrict inLeft, const float* __re
 template <bool stereo, StereoEngine::Neutrality neutrality, typename GainsAt>
 void StereoEngine::finishChunk (const float* __restrict dryLeft, const float* __restrict dryRight,
                                 const float* __restrict mid, const float* __restrict side,
-                                const float* __restrict highPassed, float* __restrict hostLeft, float* __restrict hostRight,
+                                const float* __restrict allPassedMid, const float* __restrict highPassedSide,
+                                float* __restrict hostLeft, float* __restrict hostRight,
                                 float* __restrict outLeft, float* __restrict outRight, int count, GainsAt gainsAt) noexcept
 {
     for (int n = 0; n < count; ++n)
@@ -308,7 +312,7 @@ void StereoEngine::finishChunk (const float* __restrict dryLeft, const float* __
         }
         else
         {
-            wetFrame (g, { mid[n], side[n] }, highPassed[n], wetLeft, wetRight);
+            wetFrame (g, { mid[n], side[n] }, { allPassedMid[n], highPassedSide[n] }, wetLeft, wetRight);
 
             // Chosen after the fact rather than branched on, so that the loop vectorises.
             if constexpr (neutrality == Neutrality::perSample)

@@ -70,7 +70,7 @@ private:
     template <typename ValueOf>
     static FrameGains gainsFrom (ValueOf valueOf) noexcept;
     static MidSide splitMidSide (const FrameGains&, float left, float right) noexcept;
-    static void wetFrame (const FrameGains&, MidSide, float highPassedSide, float& wetLeft, float& wetRight) noexcept;
+    static void wetFrame (const FrameGains&, MidSide, MidSide crossed, float& wetLeft, float& wetRight) noexcept;
 
     /** Samples are processed in chunks of this size, staged through the scratch arrays below. */
     static constexpr int chunkSize = ControlRamps::maxRun;
@@ -103,7 +103,7 @@ private:
 
     template <bool stereo, Neutrality neutrality, typename GainsAt>
     static void finishChunk (const float* dryLeft, const float* dryRight, const float* mid, const float* side,
-                             const float* highPassed, float* hostLeft, float* hostRight,
+                             const float* allPassedMid, const float* highPassedSide, float* hostLeft, float* hostRight,
                              float* outLeft, float* outRight, int count, GainsAt gainsAt) noexcept;
 
     /** Adds the previous chunk's outputs from..to to the meter sums. */
@@ -113,11 +113,11 @@ private:
     ControlRamps ramps;
 
     // Scratch space for one chunk: per-sample ramp values while ramps move, the cleaned
-    // input, mid and side, the side after the crossover, and the output (kept until the
-    // next chunk has added it to the meter sums).
+    // input, mid and side, both after the crossover, and the output (kept until the next
+    // chunk has added it to the meter sums).
     ControlRamps::Run rampRun;
-    std::array<float, chunkSize> chunkDryLeft, chunkDryRight, chunkMid, chunkSide, chunkHighPassed,
-                                 chunkOutLeft, chunkOutRight;
+    std::array<float, chunkSize> chunkDryLeft, chunkDryRight, chunkMid, chunkSide, chunkAllPassedMid,
+                                 chunkHighPassedSide, chunkOutLeft, chunkOutRight;
     CrossoverFilter crossover;
     OutputMeter meter;
 };
