@@ -2,14 +2,72 @@
 // it can prove they would not fire). This straightforward per-sample model of the same
 // chain pins its output bit for bit, through ramps, bypass, mono and hostile input.
 
-#include "ProcessorFixture.h"
+#include "EngineFixture.h"
 
 #include "processor/CrossoverFilter.h"
 
-namespace id = ParameterIds;
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <limits>
+#include <string>
+
+using testsignals::Random;
+using testsignals::Signal;
 
 namespace
 {
+    /** A linear ramp, step by step: a new target restarts the ramp from the current value
+        over the whole ramp length; the last step lands exactly on the target. */
+    class LinearRamp
+    {
+    public:
+        void reset (double sampleRate, double seconds)
+        {
+            rampSteps = static_cast<int> (std::floor (seconds * sampleRate));
+            setCurrentAndTargetValue (target);
+        }
+
+        void setCurrentAndTargetValue (float value)
+        {
+            current = target = value;
+            countdown = 0;
+        }
+
+        void setTargetValue (float value)
+        {
+            if (value == target)
+                return;
+
+            if (rampSteps <= 0)
+            {
+                setCurrentAndTargetValue (value);
+                return;
+            }
+
+            target = value;
+            countdown = rampSteps;
+            step = (target - current) / static_cast<float> (countdown);
+        }
+
+        float getNextValue()
+        {
+            if (! isSmoothing())
+                return target;
+
+            --countdown;
+            current = isSmoothing() ? current + step : target;
+            return current;
+        }
+
+        bool isSmoothing() const { return countdown > 0; }
+        float getCurrentValue() const { return current; }
+
+    private:
+        float current = 0.0f, target = 0.0f, step = 0.0f;
+        int countdown = 0, rampSteps = 0;
+    };
+
     /** The mid's all-pass stage, written out step by step: the side stages' steps with the
         output x - 2 k bp in place of the high-pass output. */
     struct MidAllPassStage
@@ -62,7 +120,6 @@ namespace
 
         void process (float* left, float* right, int numSamples, const EngineParameters& p)
         {
-            const juce::ScopedNoDenormals noDenormals;
             ramps[power].setTargetValue (p.power ? 1.0f : 0.0f);
             if (! p.power && ! ramps[power].isSmoothing() && ramps[power].getCurrentValue() <= 1.0e-6f)
             {
@@ -165,13 +222,13 @@ namespace
         }
 
         double sampleRate = 44100.0;
-        std::array<juce::SmoothedValue<float>, 10> ramps;
-        std::array<juce::SmoothedValue<float>, 3> coefficientRamps;
+        std::array<LinearRamp, 10> ramps;
+        std::array<LinearRamp, 3> coefficientRamps;
         CrossoverFilter filter;
         MidAllPassStage midStage;
     };
 
-    EngineParameters randomParameters (juce::Random& random)
+    EngineParameters randomParameters (Random& random)
     {
         const auto flip = [&random] { return random.nextInt (4) == 0; };
         EngineParameters p;
@@ -189,23 +246,8 @@ namespace
         return p;
     }
 
-    void setAll (TarvelAudioProcessor& processor, const EngineParameters& p)
-    {
-        processor.setParameterValue (id::power, p.power ? 1.0f : 0.0f);
-        processor.setParameterValue (id::width, p.width);
-        processor.setParameterValue (id::monoBassEnabled, p.monoBassEnabled ? 1.0f : 0.0f);
-        processor.setParameterValue (id::monoBassFreq, p.monoBassFreq);
-        processor.setParameterValue (id::balance, p.balance);
-        processor.setParameterValue (id::mono, p.mono ? 1.0f : 0.0f);
-        processor.setParameterValue (id::sideMonitor, p.sideMonitor ? 1.0f : 0.0f);
-        processor.setParameterValue (id::swapLR, p.swapLR ? 1.0f : 0.0f);
-        processor.setParameterValue (id::invertL, p.invertL ? 1.0f : 0.0f);
-        processor.setParameterValue (id::invertR, p.invertR ? 1.0f : 0.0f);
-        processor.setParameterValue (id::output, p.outputDb);
-    }
-
     // Mostly ordinary audio, with stretches of silence, denormals, huge values and non-finite samples.
-    float hostileSample (juce::Random& random)
+    float hostileSample (Random& random)
     {
         switch (random.nextInt (400))
         {
@@ -227,58 +269,37 @@ TEST (ReferenceEngineTest, OutputMatchesThePerSampleModelBitForBit)
     {
         for (const auto rate : { 48000.0, 800.0 })
         {
-            SCOPED_TRACE (juce::String (channels) + " channel(s) at " + juce::String (rate) + " Hz");
-            juce::Random random (channels * 1000 + static_cast<int> (rate));
-            TarvelAudioProcessor processor;
+            SCOPED_TRACE (std::to_string (channels) + " channel(s) at " + std::to_string (rate) + " Hz");
+            Random random (static_cast<std::uint64_t> (channels * 1000 + static_cast<int> (rate)));
+            StereoEngine engine;
             ReferenceEngine reference;
 
-            if (channels == 1)
-                ASSERT_TRUE (ProcessorFixture::setMonoLayout (processor));
-
             auto parameters = randomParameters (random);
-            setAll (processor, parameters);
-            processor.prepareToPlay (rate, 512);
-            // The processor snaps values to their steps; the model must see what it sees.
-            const auto snapped = [&processor] {
-                EngineParameters p;
-                p.power = processor.getParameterValue (id::power) >= 0.5f;
-                p.width = processor.getParameterValue (id::width);
-                p.monoBassEnabled = processor.getParameterValue (id::monoBassEnabled) >= 0.5f;
-                p.monoBassFreq = processor.getParameterValue (id::monoBassFreq);
-                p.balance = processor.getParameterValue (id::balance);
-                p.mono = processor.getParameterValue (id::mono) >= 0.5f;
-                p.sideMonitor = processor.getParameterValue (id::sideMonitor) >= 0.5f;
-                p.swapLR = processor.getParameterValue (id::swapLR) >= 0.5f;
-                p.invertL = processor.getParameterValue (id::invertL) >= 0.5f;
-                p.invertR = processor.getParameterValue (id::invertR) >= 0.5f;
-                p.outputDb = processor.getParameterValue (id::output);
-                return p;
-            };
-            reference.prepare (rate, snapped());
+            engine.prepare (rate, parameters);
+            reference.prepare (rate, parameters);
 
-            juce::MidiBuffer midi;
             for (int block = 0; block < 300; ++block)
             {
                 if (random.nextInt (3) == 0)
-                    setAll (processor, randomParameters (random));
+                    parameters = randomParameters (random);
 
-                const auto blockSize = random.nextInt ({ 1, 700 });
-                juce::AudioBuffer<float> buffer (channels, blockSize);
+                const auto blockSize = 1 + random.nextInt (699);
+                Signal signal (channels, blockSize);
                 const auto hostile = block % 5 == 4;
                 for (int c = 0; c < channels; ++c)
                     for (int n = 0; n < blockSize; ++n)
-                        buffer.setSample (c, n, hostile ? hostileSample (random) : random.nextFloat() - 0.5f);
+                        signal.setSample (c, n, hostile ? hostileSample (random) : random.nextFloat() - 0.5f);
 
-                auto expected = buffer;
+                auto expected = signal;
                 reference.process (expected.getWritePointer (0), channels > 1 ? expected.getWritePointer (1) : nullptr,
-                                   blockSize, snapped());
-                processor.processBlock (buffer, midi);
+                                   blockSize, parameters);
+                processInPlace (engine, signal, 0, blockSize, parameters);
 
                 for (int c = 0; c < channels; ++c)
                     for (int n = 0; n < blockSize; ++n)
-                        ASSERT_TRUE (sameBits (expected.getSample (c, n), buffer.getSample (c, n)))
+                        ASSERT_TRUE (sameBits (expected.getSample (c, n), signal.getSample (c, n)))
                             << "block " << block << " channel " << c << " sample " << n << ": expected "
-                            << expected.getSample (c, n) << ", got " << buffer.getSample (c, n);
+                            << expected.getSample (c, n) << ", got " << signal.getSample (c, n);
             }
         }
     }

@@ -1,22 +1,19 @@
-#include "ProcessorFixture.h"
+#include "EngineFixture.h"
 
 #include "processor/CrossoverFilter.h"
 
+#include <cstring>
+#include <limits>
+#include <string>
+
 using namespace testsignals;
-namespace id = ParameterIds;
 
 namespace
 {
-    struct Setting
-    {
-        const char* parameter;
-        float value;
-    };
-
     struct SettledCase
     {
         const char* name;
-        std::vector<Setting> settings;
+        std::function<void (EngineParameters&)> settings;
         std::function<std::pair<float, float> (float left, float right)> expected;
     };
 
@@ -24,7 +21,7 @@ namespace
     float side (float l, float r) { return (l - r) * 0.5f; }
 }
 
-class StereoEngineTest : public ProcessorFixture {};
+class StereoEngineTest : public EngineFixture {};
 
 TEST_F (StereoEngineTest, NeutralSettingsPassTheInputThroughBitExact)
 {
@@ -39,52 +36,46 @@ TEST_F (StereoEngineTest, NeutralSettingsPassTheInputThroughBitExact)
 TEST_F (StereoEngineTest, SettledControlsGiveTheirStereoResult)
 {
     const std::vector<SettledCase> cases {
-        { "width 0 folds to mono", { { id::width, 0.0f } },
+        { "width 0 folds to mono", [] (EngineParameters& p) { p.width = 0.0f; },
           [] (float l, float r) { return std::pair { mid (l, r), mid (l, r) }; } },
-        { "width 200 doubles the side", { { id::width, 200.0f } },
+        { "width 200 doubles the side", [] (EngineParameters& p) { p.width = 200.0f; },
           [] (float l, float r) { return std::pair { mid (l, r) + 2 * side (l, r), mid (l, r) - 2 * side (l, r) }; } },
-        { "balance +100 silences the left", { { id::balance, 100.0f } },
+        { "balance +100 silences the left", [] (EngineParameters& p) { p.balance = 100.0f; },
           [] (float, float r) { return std::pair { 0.0f, r }; } },
-        { "balance -100 silences the right", { { id::balance, -100.0f } },
+        { "balance -100 silences the right", [] (EngineParameters& p) { p.balance = -100.0f; },
           [] (float l, float) { return std::pair { l, 0.0f }; } },
-        { "balance +50 halves the left", { { id::balance, 50.0f } },
+        { "balance +50 halves the left", [] (EngineParameters& p) { p.balance = 50.0f; },
           [] (float l, float r) { return std::pair { 0.5f * l, r }; } },
-        { "side solo", { { id::sideMonitor, 1.0f } },
+        { "side solo", [] (EngineParameters& p) { p.sideMonitor = true; },
           [] (float l, float r) { return std::pair { side (l, r), -side (l, r) }; } },
-        { "mono", { { id::mono, 1.0f } },
+        { "mono", [] (EngineParameters& p) { p.mono = true; },
           [] (float l, float r) { return std::pair { mid (l, r), mid (l, r) }; } },
-        { "mono after balance", { { id::mono, 1.0f }, { id::balance, -100.0f } },
+        { "mono after balance", [] (EngineParameters& p) { p.mono = true; p.balance = -100.0f; },
           [] (float l, float) { return std::pair { 0.5f * l, 0.5f * l }; } },
-        { "side solo wins over mono", { { id::mono, 1.0f }, { id::sideMonitor, 1.0f } },
+        { "side solo wins over mono", [] (EngineParameters& p) { p.mono = true; p.sideMonitor = true; },
           [] (float l, float r) { return std::pair { side (l, r), -side (l, r) }; } },
-        { "swap", { { id::swapLR, 1.0f } },
+        { "swap", [] (EngineParameters& p) { p.swapLR = true; },
           [] (float l, float r) { return std::pair { r, l }; } },
-        { "invert left", { { id::invertL, 1.0f } },
+        { "invert left", [] (EngineParameters& p) { p.invertL = true; },
           [] (float l, float r) { return std::pair { -l, r }; } },
-        { "invert both then swap", { { id::invertL, 1.0f }, { id::invertR, 1.0f }, { id::swapLR, 1.0f } },
+        { "invert both then swap", [] (EngineParameters& p) { p.invertL = p.invertR = p.swapLR = true; },
           [] (float l, float r) { return std::pair { -r, -l }; } },
-        { "output -6 dB", { { id::output, -6.0f } },
+        { "output -6 dB", [] (EngineParameters& p) { p.outputDb = -6.0f; },
           [] (float l, float r) { const auto g = std::pow (10.0f, -0.3f); return std::pair { l * g, r * g }; } },
-        { "output +12 dB with width 0", { { id::output, 12.0f }, { id::width, 0.0f } },
+        { "output +12 dB with width 0", [] (EngineParameters& p) { p.outputDb = 12.0f; p.width = 0.0f; },
           [] (float l, float r) { const auto g = std::pow (10.0f, 0.6f); return std::pair { mid (l, r) * g, mid (l, r) * g }; } },
-        { "power off is the dry input", { { id::power, 0.0f }, { id::width, 0.0f }, { id::output, -18.0f } },
+        { "power off is the dry input", [] (EngineParameters& p) { p.power = false; p.width = 0.0f; p.outputDb = -18.0f; },
           [] (float l, float r) { return std::pair { l, r }; } },
     };
 
     for (const auto& testCase : cases)
     {
         SCOPED_TRACE (testCase.name);
-        TarvelAudioProcessor fresh;
-        for (const auto& setting : testCase.settings)
-            fresh.setParameterValue (setting.parameter, setting.value);
-
-        fresh.setRateAndBufferSizeDetails (sampleRate, blockSize);
-        fresh.prepareToPlay (sampleRate, blockSize);
+        EngineParameters settings;
+        testCase.settings (settings);
 
         const auto input = noise (2, blockSize, 0.5f, 7);
-        auto output = input;
-        juce::MidiBuffer midi;
-        fresh.processBlock (output, midi);
+        const auto output = processSettled (settings, input);
 
         for (int n = 0; n < blockSize; ++n)
         {
@@ -102,7 +93,7 @@ TEST_F (StereoEngineTest, ControlsRampOverTheirRampTime)
 
     const auto output = process (input, blockSize, [this] (int block) {
         if (block == 0)
-            set (id::width, 0.0f);
+            parameters.width = 0.0f;
     });
 
     // Width ramps over 0.02 s = 960 samples: moving part-way at first, fully mono from then on.
@@ -115,13 +106,13 @@ TEST_F (StereoEngineTest, ControlsRampOverTheirRampTime)
 
 TEST_F (StereoEngineTest, PowerFadesToTheDryInputThenBypassesExactly)
 {
-    set (id::width, 0.0f);
+    parameters.width = 0.0f;
     prepare();
     const auto input = noise (2, 8 * blockSize, 0.5f, 3);
 
     const auto output = process (input, blockSize, [this] (int block) {
         if (block == 1)
-            set (id::power, 0.0f);
+            parameters.power = false;
     });
 
     // 15 ms at 48 kHz is 720 samples: after that the output is the dry input.
@@ -131,8 +122,8 @@ TEST_F (StereoEngineTest, PowerFadesToTheDryInputThenBypassesExactly)
         for (int n = fadeEnd; n < output.getNumSamples(); ++n)
             ASSERT_EQ (input.getSample (c, n), output.getSample (c, n)) << "channel " << c << " sample " << n;
 
-    EXPECT_EQ (OutputMeter::silenceDb, processor.getOutputLevelLeftDb());
-    EXPECT_EQ (0.0f, processor.getCorrelation());
+    EXPECT_EQ (OutputMeter::silenceDb, engine.getMeter().getLevelLeftDb());
+    EXPECT_EQ (0.0f, engine.getMeter().getCorrelation());
 }
 
 TEST_F (StereoEngineTest, MonoBassRemovesOnlyTheLowSide)
@@ -145,18 +136,14 @@ TEST_F (StereoEngineTest, MonoBassRemovesOnlyTheLowSide)
         SCOPED_TRACE (testCase.frequency);
         for (const auto rightFactor : { -1.0f, 1.0f })
         {
-            TarvelAudioProcessor fresh;
-            fresh.setParameterValue (id::monoBassEnabled, 1.0f);
-            fresh.setParameterValue (id::monoBassFreq, 120.0f);
-            fresh.setRateAndBufferSizeDetails (sampleRate, blockSize);
-            fresh.prepareToPlay (sampleRate, blockSize);
+            EngineParameters settings;
+            settings.monoBassEnabled = true;
+            settings.monoBassFreq = 120.0f;
 
             const auto numSamples = static_cast<int> (sampleRate);
-            auto signal = sine (testCase.frequency, sampleRate, numSamples, 0.5f, rightFactor);
-            const auto inputDb = rmsDb (signal, 0, numSamples / 2, numSamples / 2);
-
-            juce::MidiBuffer midi;
-            fresh.processBlock (signal, midi);
+            const auto input = sine (testCase.frequency, sampleRate, numSamples, 0.5f, rightFactor);
+            const auto inputDb = rmsDb (input, 0, numSamples / 2, numSamples / 2);
+            const auto signal = processSettled (settings, input);
             const auto changeDb = rmsDb (signal, 0, numSamples / 2, numSamples / 2) - inputDb;
 
             if (rightFactor < 0.0f)
@@ -170,11 +157,12 @@ TEST_F (StereoEngineTest, MonoBassRemovesOnlyTheLowSide)
 namespace
 {
     /** A sine in the right channel only, the left silent: a source panned hard right. */
-    juce::AudioBuffer<float> hardRightSine (double frequency, double rate, int numSamples)
+    Signal hardRightSine (double frequency, double rate, int numSamples)
     {
-        auto buffer = sine (frequency, rate, numSamples, 0.5f, 1.0f);
-        buffer.clear (0, 0, numSamples);
-        return buffer;
+        auto signal = sine (frequency, rate, numSamples, 0.5f, 1.0f);
+        for (int n = 0; n < numSamples; ++n)
+            signal.setSample (0, n, 0.0f);
+        return signal;
     }
 }
 
@@ -192,17 +180,13 @@ TEST_F (StereoEngineTest, MonoBassKeepsTheImageAboveItsCutoff)
 
     for (const auto& testCase : cases)
     {
-        SCOPED_TRACE (juce::String (testCase.frequency) + " Hz at a " + juce::String (testCase.cutoff) + " Hz cutoff");
-        TarvelAudioProcessor fresh;
-        fresh.setParameterValue (id::monoBassEnabled, 1.0f);
-        fresh.setParameterValue (id::monoBassFreq, testCase.cutoff);
-        fresh.setRateAndBufferSizeDetails (sampleRate, blockSize);
-        fresh.prepareToPlay (sampleRate, blockSize);
+        SCOPED_TRACE (std::to_string (testCase.frequency) + " Hz at a " + std::to_string (testCase.cutoff) + " Hz cutoff");
+        EngineParameters settings;
+        settings.monoBassEnabled = true;
+        settings.monoBassFreq = testCase.cutoff;
 
         const auto second = static_cast<int> (sampleRate);
-        auto signal = hardRightSine (testCase.frequency, sampleRate, 2 * second);
-        juce::MidiBuffer midi;
-        fresh.processBlock (signal, midi);
+        const auto signal = processSettled (settings, hardRightSine (testCase.frequency, sampleRate, 2 * second));
 
         const auto leftRelativeToRight = rmsDb (signal, 0, second, second) - rmsDb (signal, 1, second, second);
         if (testCase.centred)
@@ -217,16 +201,13 @@ TEST_F (StereoEngineTest, MonoBassLeavesAMidOnlySignalAtItsLevelAtEveryFrequency
     for (const auto frequency : { 20.0, 45.0, 90.0, 120.0, 160.0, 400.0, 2000.0, 9000.0, 18000.0 })
     {
         SCOPED_TRACE (frequency);
-        TarvelAudioProcessor fresh;
-        fresh.setParameterValue (id::monoBassEnabled, 1.0f);
-        fresh.setRateAndBufferSizeDetails (sampleRate, blockSize);
-        fresh.prepareToPlay (sampleRate, blockSize);
+        EngineParameters settings;
+        settings.monoBassEnabled = true;
 
         const auto second = static_cast<int> (sampleRate);
-        auto signal = sine (frequency, sampleRate, 2 * second, 0.5f, 1.0f);
-        const auto inputDb = rmsDb (signal, 0, second, second);
-        juce::MidiBuffer midi;
-        fresh.processBlock (signal, midi);
+        const auto input = sine (frequency, sampleRate, 2 * second, 0.5f, 1.0f);
+        const auto inputDb = rmsDb (input, 0, second, second);
+        const auto signal = processSettled (settings, input);
 
         for (int c = 0; c < 2; ++c)
             EXPECT_NEAR (inputDb, rmsDb (signal, c, second, second), 0.01) << "channel " << c;
@@ -243,13 +224,13 @@ TEST_F (StereoEngineTest, SwitchingMonoBassMidStreamNeverOvershoots)
                          { 440.0, 0.10f, 0.12f, 0.5 }, { 1100.0, 0.08f, 0.02f, 1.5 }, { 3300.0, 0.01f, 0.06f, 3.0 } };
 
     const auto quarter = static_cast<int> (sampleRate / 4);
-    juce::AudioBuffer<float> input (2, 12 * quarter);
+    Signal input (2, 12 * quarter);
     for (int n = 0; n < input.getNumSamples(); ++n)
     {
         float left = 0.0f, right = 0.0f;
         for (const auto& tone : tones)
         {
-            const auto value = static_cast<float> (std::sin (juce::MathConstants<double>::twoPi * tone.frequency * n / sampleRate + tone.phase));
+            const auto value = static_cast<float> (std::sin (twoPi * tone.frequency * n / sampleRate + tone.phase));
             left += tone.left * value;
             right += tone.right * value;
         }
@@ -261,9 +242,9 @@ TEST_F (StereoEngineTest, SwitchingMonoBassMidStreamNeverOvershoots)
     prepare();
     const auto output = process (input, blockSize, [&] (int block) {
         if (block == onBlock)
-            set (id::monoBassEnabled, 1.0f);
+            parameters.monoBassEnabled = true;
         if (block == offBlock)
-            set (id::monoBassEnabled, 0.0f);
+            parameters.monoBassEnabled = false;
     });
 
     for (int c = 0; c < 2; ++c)
@@ -361,7 +342,7 @@ TEST (CrossoverFilterTest, ARunGivesExactlyWhatSampleBySampleProcessingGives)
         { "a whole chunk", 128, -1 }, { "an infinity mid-run", 128, 40 }, { "an infinity last", 3, 2 },
     };
 
-    juce::Random random (7);
+    Random random (7);
     for (const auto& testCase : cases)
     {
         SCOPED_TRACE (testCase.name);
@@ -421,26 +402,23 @@ TEST_F (StereoEngineTest, NonFiniteInputIsSilencedOnlyOnTheProcessingPath)
     for (const bool powerOn : { true, false })
     {
         SCOPED_TRACE (powerOn ? "power on" : "power off");
-        TarvelAudioProcessor fresh;
-        fresh.setParameterValue (id::power, powerOn ? 1.0f : 0.0f);
-        fresh.setParameterValue (id::monoBassEnabled, 1.0f);
-        fresh.setParameterValue (id::width, 150.0f);
-        fresh.setRateAndBufferSizeDetails (sampleRate, blockSize);
-        fresh.prepareToPlay (sampleRate, blockSize);
+        parameters.power = powerOn;
+        parameters.monoBassEnabled = true;
+        parameters.width = 150.0f;
+        prepare();
 
         auto buffer = noise (2, blockSize);
         buffer.setSample (0, 10, nan);
         buffer.setSample (1, 20, std::numeric_limits<float>::infinity());
-        juce::MidiBuffer midi;
-        fresh.processBlock (buffer, midi);
+        buffer = process (buffer);
 
         if (powerOn)
         {
             for (int c = 0; c < 2; ++c)
                 for (int n = 0; n < blockSize; ++n)
                     ASSERT_TRUE (std::isfinite (buffer.getSample (c, n))) << "channel " << c << " sample " << n;
-            EXPECT_TRUE (std::isfinite (fresh.getOutputLevelLeftDb()));
-            EXPECT_TRUE (std::isfinite (fresh.getCorrelation()));
+            EXPECT_TRUE (std::isfinite (engine.getMeter().getLevelLeftDb()));
+            EXPECT_TRUE (std::isfinite (engine.getMeter().getCorrelation()));
         }
         else
         {
@@ -452,16 +430,11 @@ TEST_F (StereoEngineTest, NonFiniteInputIsSilencedOnlyOnTheProcessingPath)
 
 TEST_F (StereoEngineTest, MonoLayoutOnlyHearsInvertLeftOutputAndPower)
 {
-    useMonoLayout();
-    set (id::width, 0.0f);
-    set (id::balance, 100.0f);
-    set (id::monoBassEnabled, 1.0f);
-    set (id::mono, 1.0f);
-    set (id::sideMonitor, 1.0f);
-    set (id::swapLR, 1.0f);
-    set (id::invertR, 1.0f);
-    set (id::invertL, 1.0f);
-    set (id::output, -6.0f);
+    parameters.width = 0.0f;
+    parameters.balance = 100.0f;
+    parameters.monoBassEnabled = parameters.mono = parameters.sideMonitor = true;
+    parameters.swapLR = parameters.invertR = parameters.invertL = true;
+    parameters.outputDb = -6.0f;
     prepare();
 
     const auto input = noise (1, 2048);
@@ -472,27 +445,25 @@ TEST_F (StereoEngineTest, MonoLayoutOnlyHearsInvertLeftOutputAndPower)
         ASSERT_NEAR (-input.getSample (0, n) * gain, output.getSample (0, n), 1.0e-6f) << "sample " << n;
 
     // A mono signal is fully correlated with itself.
-    EXPECT_GT (processor.getCorrelation(), 0.99f);
+    EXPECT_GT (engine.getMeter().getCorrelation(), 0.99f);
 }
 
 TEST_F (StereoEngineTest, EmptyBlocksChangeNothing)
 {
     prepare();
-    auto signal = noise (2, blockSize);
-    juce::MidiBuffer midi;
-    processor.processBlock (signal, midi);
+    process (noise (2, blockSize));
 
-    const auto left = processor.getOutputLevelLeftDb();
-    const auto correlation = processor.getCorrelation();
+    const auto left = engine.getMeter().getLevelLeftDb();
+    const auto correlation = engine.getMeter().getCorrelation();
 
-    juce::AudioBuffer<float> noSamples (2, 0);
-    processor.processBlock (noSamples, midi);
+    Signal noSamples (2, 0);
+    processInPlace (engine, noSamples, 0, 0, parameters);
 
-    juce::AudioBuffer<float> noChannels (0, blockSize);
-    processor.processBlock (noChannels, midi);
+    Signal noChannels (0, blockSize);
+    processInPlace (engine, noChannels, 0, blockSize, parameters);
 
-    EXPECT_EQ (left, processor.getOutputLevelLeftDb());
-    EXPECT_EQ (correlation, processor.getCorrelation());
+    EXPECT_EQ (left, engine.getMeter().getLevelLeftDb());
+    EXPECT_EQ (correlation, engine.getMeter().getCorrelation());
 }
 
 TEST (OutputGainTest, DecibelsMapToGain)
@@ -506,9 +477,9 @@ TEST (OutputGainTest, DecibelsMapToGain)
 
 TEST (StereoEngineSampleRateTest, BeforePrepareTheRateIs44100)
 {
-    TarvelAudioProcessor processor;
-    EXPECT_EQ (44100.0, processor.getEngine().getSampleRate());
+    StereoEngine engine;
+    EXPECT_EQ (44100.0, engine.getSampleRate());
 
-    processor.prepareToPlay (0.0, 512);
-    EXPECT_EQ (44100.0, processor.getEngine().getSampleRate());
+    engine.prepare (0.0, {});
+    EXPECT_EQ (44100.0, engine.getSampleRate());
 }
