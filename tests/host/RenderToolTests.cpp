@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace
 {
     CommandResult runRender (const juce::StringArray& args)
@@ -55,6 +57,22 @@ namespace
             for (int n = 0; n < samples; ++n)
                 audio.setSample (c, n, 0.8f * random.nextFloat() - 0.4f);
         return audio;
+    }
+
+    juce::MemoryBlock fileBytes (const juce::File& file)
+    {
+        juce::MemoryBlock bytes;
+        file.loadFileAsData (bytes);
+        return bytes;
+    }
+
+    juce::StringArray namesIn (const juce::File& folder)
+    {
+        juce::StringArray names;
+        for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
+            names.add (entry.getFile().getFileName());
+        names.sort (false);
+        return names;
     }
 }
 
@@ -195,6 +213,8 @@ TEST_F (RenderToolTest, BadInputFailsWithOneClearLineAndWritesNothing)
     writeAudio (folder.getChildFile ("surround.wav"), noise (6, 1000), 48000.0, 24);
     folder.getChildFile ("text.wav").replaceWithText ("not audio");
     folder.getChildFile ("empty.vst3").createDirectory();
+    ASSERT_TRUE (folder.getChildFile ("in.wav").createSymbolicLink (folder.getChildFile ("link.wav"), false));
+    ASSERT_EQ (0, ::link (path ("in.wav").toRawUTF8(), path ("hard.wav").toRawUTF8()));
 
     struct Case { const char* name; juce::StringArray args; const char* message; };
     const Case cases[] {
@@ -207,7 +227,13 @@ TEST_F (RenderToolTest, BadInputFailsWithOneClearLineAndWritesNothing)
         { "missing input", { path ("nothing.wav"), "-o", path ("out.wav") }, "cannot read the input file" },
         { "input that is not audio", { path ("text.wav"), "-o", path ("out.wav") }, "unsupported or unreadable audio file" },
         { "too many channels", { path ("surround.wav"), "-o", path ("out.wav") }, "the input has 6 channels" },
-        { "output is the input", { path ("in.wav"), "-o", path ("in.wav") }, "the output path is the input path" },
+        { "output is the input", { path ("in.wav"), "-o", path ("in.wav") }, "the output file is the input file" },
+        { "input is a symbolic link to the output", { path ("link.wav"), "-o", path ("in.wav") },
+          "the output file is the input file" },
+        { "output is a symbolic link to the input", { path ("in.wav"), "-o", path ("link.wav") },
+          "the output file is the input file" },
+        { "output is a hard link to the input", { path ("hard.wav"), "-o", path ("in.wav") },
+          "the output file is the input file" },
         { "unknown output type", { path ("in.wav"), "-o", path ("out.mp3") }, "cannot write '.mp3' files" },
         { "missing bundle", { "--plugin", path ("gone.vst3"), path ("in.wav"), "-o", path ("out.wav") }, "no plug-in bundle at" },
         { "bundle that does not load", { "--plugin", path ("empty.vst3"), path ("in.wav"), "-o", path ("out.wav") },
@@ -224,11 +250,7 @@ TEST_F (RenderToolTest, BadInputFailsWithOneClearLineAndWritesNothing)
     ASSERT_TRUE (storage.getPresetDirectory().createDirectory().wasOk());
     ASSERT_TRUE (storage.getPresetFile ("Broken").replaceWithText ("<PARAMETERS"));
 
-    const auto fileBytes = [] (const juce::File& file) {
-        juce::MemoryBlock bytes;
-        file.loadFileAsData (bytes);
-        return bytes;
-    };
+    const auto namesBefore = namesIn (folder);
     const auto inputBefore = fileBytes (folder.getChildFile ("in.wav"));
 
     for (const auto& testCase : cases)
@@ -239,11 +261,11 @@ TEST_F (RenderToolTest, BadInputFailsWithOneClearLineAndWritesNothing)
         EXPECT_TRUE (result.output.startsWith ("tarvel-render: error: ")) << result.output;
         EXPECT_TRUE (result.output.contains (testCase.message)) << result.output;
         EXPECT_EQ (1, juce::StringArray::fromLines (result.output.trim()).size()) << result.output;
-        EXPECT_FALSE (folder.getChildFile ("out.wav").exists());
+        EXPECT_EQ (namesBefore, namesIn (folder));
     }
 
     EXPECT_EQ (inputBefore, fileBytes (folder.getChildFile ("in.wav")));
-    EXPECT_EQ (0, folder.getNumberOfChildFiles (juce::File::findFiles, "*.tmp"));
+    EXPECT_TRUE (folder.getChildFile ("link.wav").isSymbolicLink());
 }
 
 TEST_F (RenderToolTest, AppliesFactoryPresetsAndKeepsPowerAndOutput)

@@ -1,5 +1,7 @@
 #include "RenderOptions.h"
 
+#include <sys/stat.h>
+
 juce::String RenderOptions::usage()
 {
     return "usage: tarvel-render [--plugin BUNDLE] [--preset NAME] [--set ID=VALUE]... [--block-size N] [INPUT] [-o OUTPUT]\n"
@@ -132,11 +134,24 @@ bool RenderOptions::parse (const juce::StringArray& args, const juce::File& defa
         return false;
     }
 
-    if (result.input != juce::File() && result.input == result.output)
+    if (result.input != juce::File() && isSameFile (result.input, result.output))
     {
-        error = "the output path is the input path: " + result.input.getFullPathName();
+        error = "the output file is the input file " + result.input.getFullPathName()
+              + (result.input == result.output ? juce::String() : " (through a link)");
         return false;
     }
 
     return true;
+}
+
+bool RenderOptions::isSameFile (const juce::File& a, const juce::File& b)
+{
+    if (a == b)
+        return true;
+
+    // stat() follows symbolic links; a hard link is the same inode under another name.
+    struct stat first {}, second {};
+    return ::stat (a.getFullPathName().toRawUTF8(), &first) == 0
+        && ::stat (b.getFullPathName().toRawUTF8(), &second) == 0
+        && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }

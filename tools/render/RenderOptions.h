@@ -22,4 +22,7 @@ struct RenderOptions
                        RenderOptions& result, juce::String& error);
 
     static juce::String usage();
+
+    /** Whether two paths name the same file, through links of either kind. */
+    static bool isSameFile (const juce::File& a, const juce::File& b);
 };
