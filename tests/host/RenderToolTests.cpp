@@ -215,6 +215,8 @@ TEST_F (RenderToolTest, BadInputFailsWithOneClearLineAndWritesNothing)
     folder.getChildFile ("empty.vst3").createDirectory();
     ASSERT_TRUE (folder.getChildFile ("in.wav").createSymbolicLink (folder.getChildFile ("link.wav"), false));
     ASSERT_EQ (0, ::link (path ("in.wav").toRawUTF8(), path ("hard.wav").toRawUTF8()));
+    ASSERT_TRUE (folder.getChildFile ("locked.wav").replaceWithText ("keep me"));
+    ASSERT_TRUE (folder.getChildFile ("locked.wav").setReadOnly (true));
 
     struct Case { const char* name; juce::StringArray args; const char* message; };
     const Case cases[] {
@@ -234,6 +236,7 @@ TEST_F (RenderToolTest, BadInputFailsWithOneClearLineAndWritesNothing)
           "the output file is the input file" },
         { "output is a hard link to the input", { path ("hard.wav"), "-o", path ("in.wav") },
           "the output file is the input file" },
+        { "read-only output", { path ("in.wav"), "-o", path ("locked.wav") }, "the output file is read-only" },
         { "unknown output type", { path ("in.wav"), "-o", path ("out.mp3") }, "cannot write '.mp3' files" },
         { "missing bundle", { "--plugin", path ("gone.vst3"), path ("in.wav"), "-o", path ("out.wav") }, "no plug-in bundle at" },
         { "bundle that does not load", { "--plugin", path ("empty.vst3"), path ("in.wav"), "-o", path ("out.wav") },
@@ -265,6 +268,7 @@ TEST_F (RenderToolTest, BadInputFailsWithOneClearLineAndWritesNothing)
     }
 
     EXPECT_EQ (inputBefore, fileBytes (folder.getChildFile ("in.wav")));
+    EXPECT_EQ (juce::String ("keep me"), folder.getChildFile ("locked.wav").loadFileAsString());
     EXPECT_TRUE (folder.getChildFile ("link.wav").isSymbolicLink());
 }
 

@@ -2,6 +2,19 @@
 
 #include <sys/stat.h>
 
+namespace
+{
+    /** A file nobody may write to. Root could, so the permission bits are asked as well. */
+    bool isReadOnly (const juce::File& file)
+    {
+        struct stat info {};
+        if (::stat (file.getFullPathName().toRawUTF8(), &info) != 0)
+            return false;
+
+        return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ! file.hasWriteAccess();
+    }
+}
+
 juce::String RenderOptions::usage()
 {
     return "usage: tarvel-render [--plugin BUNDLE] [--preset NAME] [--set ID=VALUE]... [--block-size N] [INPUT] [-o OUTPUT]\n"
@@ -131,6 +144,12 @@ bool RenderOptions::parse (const juce::StringArray& args, const juce::File& defa
     if (! result.output.hasFileExtension ("wav;aif;aiff;flac"))
     {
         error = "cannot write '" + result.output.getFileExtension() + "' files: use .wav, .aiff or .flac";
+        return false;
+    }
+
+    if (isReadOnly (result.output))
+    {
+        error = "the output file is read-only: " + result.output.getFullPathName();
         return false;
     }
 
