@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace
@@ -73,6 +77,12 @@ namespace
             names.add (entry.getFile().getFileName());
         names.sort (false);
         return names;
+    }
+
+    /** The status a shell shows for a process: its exit code, or 128 + the signal that ended it. */
+    int shellStatus (int waitStatus)
+    {
+        return WIFSIGNALED (waitStatus) ? 128 + WTERMSIG (waitStatus) : WEXITSTATUS (waitStatus);
     }
 }
 
@@ -270,6 +280,47 @@ TEST_F (RenderToolTest, BadInputFailsWithOneClearLineAndWritesNothing)
     EXPECT_EQ (inputBefore, fileBytes (folder.getChildFile ("in.wav")));
     EXPECT_EQ (juce::String ("keep me"), folder.getChildFile ("locked.wav").loadFileAsString());
     EXPECT_TRUE (folder.getChildFile ("link.wav").isSymbolicLink());
+}
+
+TEST_F (RenderToolTest, ASignalStopsTheRenderRemovesItsTemporaryFileAndEndsTheProcessAsUsual)
+{
+    // Blocks of one sample make the render long enough to be caught in the middle.
+    juce::AudioBuffer<float> audio (1, 8000 * 900);
+    audio.clear();
+    writeAudio (folder.getChildFile ("long.wav"), audio, 8000.0, 16);
+
+    for (const auto& [signal, status] : { std::pair { SIGINT, 130 }, { SIGTERM, 143 }, { SIGHUP, 129 } })
+    {
+        SCOPED_TRACE (signal);
+        const auto namesBefore = namesIn (folder);
+
+        const std::string executable (TARVEL_RENDER_EXECUTABLE), input (path ("long.wav").toStdString()),
+                          output (path ("out.wav").toStdString());
+        std::vector<char*> argv { const_cast<char*> (executable.c_str()), const_cast<char*> (input.c_str()),
+                                  const_cast<char*> ("-o"), const_cast<char*> (output.c_str()),
+                                  const_cast<char*> ("--block-size"), const_cast<char*> ("1"), nullptr };
+        posix_spawn_file_actions_t quiet;
+        posix_spawn_file_actions_init (&quiet);
+        posix_spawn_file_actions_addopen (&quiet, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen (&quiet, 2, "/dev/null", O_WRONLY, 0);
+        pid_t child = 0;
+        ASSERT_EQ (0, posix_spawn (&child, argv[0], &quiet, nullptr, argv.data(), environ));
+        posix_spawn_file_actions_destroy (&quiet);
+
+        // Once the temporary output exists, the render is under way.
+        const auto deadline = juce::Time::getMillisecondCounter() + 30000;
+        while (folder.getNumberOfChildFiles (juce::File::findFiles, "out_temp*") == 0
+               && juce::Time::getMillisecondCounter() < deadline)
+            juce::Thread::sleep (2);
+
+        EXPECT_EQ (1, folder.getNumberOfChildFiles (juce::File::findFiles, "out_temp*"));
+        ASSERT_EQ (0, ::kill (child, signal));
+
+        int waitStatus = 0;
+        ASSERT_EQ (child, ::waitpid (child, &waitStatus, 0));
+        EXPECT_EQ (status, shellStatus (waitStatus));
+        EXPECT_EQ (namesBefore, namesIn (folder));
+    }
 }
 
 TEST_F (RenderToolTest, AppliesFactoryPresetsAndKeepsPowerAndOutput)

@@ -33,11 +33,14 @@ juce::AudioBuffer<float> RenderSession::makeDemoSignal (double sampleRate)
     return demo;
 }
 
-RenderSession::Result RenderSession::render (juce::AudioProcessor& plugin, juce::PositionableAudioSource& source,
-                                             int numChannels, double sampleRate, int blockSize,
-                                             const juce::File& output, const ProgressCallback& progress)
+RenderSession::Result RenderSession::render (juce::AudioProcessor& plugin, const Job& job)
 {
     Result result;
+    const auto& output = job.output;
+    const auto numChannels = job.numChannels;
+    const auto sampleRate = job.sampleRate;
+    const auto blockSize = job.blockSize;
+    auto& source = *job.source;
 
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();
@@ -87,6 +90,12 @@ RenderSession::Result RenderSession::render (juce::AudioProcessor& plugin, juce:
 
     for (juce::int64 position = 0; position < total;)
     {
+        if (job.stopRequested && (result.stoppedBySignal = job.stopRequested()) != 0)
+        {
+            result.error = "interrupted";
+            break;
+        }
+
         const auto numSamples = static_cast<int> (juce::jmin<juce::int64> (blockSize, total - position));
         buffer.setSize (numChannels, numSamples, false, false, true);
 
@@ -105,15 +114,15 @@ RenderSession::Result RenderSession::render (juce::AudioProcessor& plugin, juce:
         }
 
         position += numSamples;
-        if (progress)
-            progress (static_cast<double> (position) / static_cast<double> (total));
+        if (job.progress)
+            job.progress (static_cast<double> (position) / static_cast<double> (total));
     }
 
     plugin.releaseResources();
     source.releaseResources();
     result.numSamples = total;
 
-    writer.reset();   // flushes and closes the temporary file
+    writer.reset();   // flushes and closes the temporary file, which goes unless it replaces the output
 
     if (result.error.isEmpty() && ! temporary.overwriteTargetFileWithTemporary())
         result.error = "cannot replace " + output.getFullPathName();

@@ -1,6 +1,7 @@
 // tarvel-render: loads the Tarvel VST3 (or LV2) the way a DAW does and renders audio through it.
 
 #include "HostedPlugin.h"
+#include "InterruptSignals.h"
 #include "PresetCatalogue.h"
 #include "processor/ParameterIds.h"
 #include "RenderOptions.h"
@@ -59,129 +60,152 @@ namespace
         const auto installed = prefix.getChildFile ("lib/vst3/Tarvel.vst3");
         return installed.isDirectory() ? installed : juce::File (TARVEL_DEFAULT_BUNDLE);
     }
+
+    int run (const juce::StringArray& args)
+    {
+        const juce::ScopedJuceInitialiser_GUI juceInitialiser;
+
+        RenderOptions options;
+        juce::String error;
+        if (! RenderOptions::parse (args, defaultPluginBundle(), options, error))
+            return fail (error);
+
+        if (options.showHelp)
+        {
+            std::cout << RenderOptions::usage();
+            return 0;
+        }
+
+        const PresetCatalogue presets { PluginStorage (ProductConfig()) };
+
+        if (options.listPresets)
+        {
+            std::cout << presets.describe();
+            return 0;
+        }
+
+        PresetCatalogue::ParameterValues presetValues;
+        if (options.preset.isNotEmpty() && ! presets.findValues (options.preset, presetValues, error))
+            return fail (error);
+
+        // The input decides the sample rate and channel count the plug-in is loaded with.
+        juce::AudioFormatManager formats;
+        formats.registerBasicFormats();
+
+        std::unique_ptr<juce::AudioFormatReader> reader;
+        juce::AudioBuffer<float> demo;
+        std::unique_ptr<juce::PositionableAudioSource> source;
+        double sampleRate = demoSampleRate;
+        int numChannels = 2;
+
+        if (options.input != juce::File())
+        {
+            if (! options.input.existsAsFile())
+                return fail ("cannot read the input file " + options.input.getFullPathName());
+
+            reader.reset (formats.createReaderFor (options.input));
+            if (reader == nullptr)
+                return fail ("unsupported or unreadable audio file " + options.input.getFullPathName()
+                             + " (WAV, AIFF or FLAC)");
+
+            if (reader->numChannels < 1 || reader->numChannels > 2)
+                return fail ("the input has " + juce::String (reader->numChannels)
+                             + " channels; Tarvel processes mono or stereo");
+
+            if (! (reader->sampleRate > 0.0) || reader->lengthInSamples <= 0)
+                return fail ("the input file " + options.input.getFullPathName() + " holds no audio");
+
+            sampleRate = reader->sampleRate;
+            numChannels = static_cast<int> (reader->numChannels);
+            source = std::make_unique<juce::AudioFormatReaderSource> (reader.get(), false);
+        }
+        else
+        {
+            demo = RenderSession::makeDemoSignal (demoSampleRate);
+            source = std::make_unique<juce::MemoryAudioSource> (demo, false);
+        }
+
+        auto plugin = HostedPlugin::load (options.plugin, sampleRate, options.blockSize, error);
+        if (plugin == nullptr)
+            return fail (error);
+
+        if (! plugin->setChannelCount (numChannels))
+            return fail ("the plug-in refused a " + juce::String (numChannels) + "-channel layout");
+
+        // The preset first, so that --set can change what it sets.
+        for (const auto& [id, value] : presetValues)
+            if (const auto problem = plugin->setPlainValue (id, value); problem.isNotEmpty())
+                return fail (problem);
+
+        for (const auto& [id, value] : options.settings)
+        {
+            if (plugin->findParameter (id) == nullptr)
+                return fail ("unknown parameter ID '" + id + "' (valid: " + validParameterIds() + ")");
+
+            const auto problem = plugin->setPlainValue (id, value);
+            if (problem.isNotEmpty())
+                return fail (problem);
+        }
+
+        const auto& description = plugin->getDescription();
+        std::cout << "Plug-in:     " << description.name << " " << description.version << " by "
+                  << description.manufacturerName << " (" << description.category << ")\n"
+                  << "Bundle:      " << options.plugin.getFullPathName() << "\n"
+                  << "Input:       " << (options.input != juce::File() ? options.input.getFullPathName() : juce::String ("demo signal"))
+                  << "\nOutput:      " << options.output.getFullPathName()
+                  << "\nPreset:      " << (options.preset.isNotEmpty() ? options.preset : juce::String ("none"))
+                  << "\nFormat:      " << sampleRate << " Hz, " << numChannels << " channel(s), blocks of "
+                  << options.blockSize << " samples\nParameters:\n";
+
+        for (const auto* id : ParameterIds::all)
+            if (auto* parameter = plugin->findParameter (id))
+                std::cout << "  " << juce::String (id).paddedRight (' ', 16) << parameter->getCurrentValueAsText() << "\n";
+
+        ProgressBar bar;
+        const auto totalSeconds = static_cast<double> (source->getTotalLength()) / sampleRate;
+        const auto progress = [&bar, totalSeconds] (double fraction) {
+            if (totalSeconds >= progressBarMinimumSeconds)
+                bar.update (fraction);
+        };
+
+        RenderSession::Job job;
+        job.source = source.get();
+        job.numChannels = numChannels;
+        job.sampleRate = sampleRate;
+        job.blockSize = options.blockSize;
+        job.output = options.output;
+        job.progress = progress;
+        job.stopRequested = InterruptSignals::pending;
+
+        const auto result = RenderSession::render (plugin->getInstance(), job);
+        if (result.stoppedBySignal != 0)
+            return 128 + result.stoppedBySignal;
+
+        if (result.error.isNotEmpty())
+            return fail (result.error);
+
+        const auto count = static_cast<int> (juce::jmin<juce::int64> (result.numSamples, std::numeric_limits<int>::max()));
+        std::cout << "Rendered:    " << result.numSamples << " samples ("
+                  << juce::String (static_cast<double> (result.numSamples) / sampleRate, 2) << " s)\n"
+                  << "RMS left:    " << juce::String (OutputMeter::levelDb (result.sums.leftSquares, count), 2) << " dBFS\n"
+                  << "RMS right:   " << juce::String (OutputMeter::levelDb (result.sums.rightSquares, count), 2) << " dBFS\n"
+                  << "Correlation: " << juce::String (OutputMeter::blockCorrelation (result.sums), 3) << std::endl;
+        return 0;
+    }
 }
 
 int main (int argc, char* argv[])
 {
-    const juce::ScopedJuceInitialiser_GUI juceInitialiser;
+    InterruptSignals::install();
 
     juce::StringArray args;
     for (int i = 1; i < argc; ++i)
         args.add (juce::String::fromUTF8 (argv[i]));
 
-    RenderOptions options;
-    juce::String error;
-    if (! RenderOptions::parse (args, defaultPluginBundle(), options, error))
-        return fail (error);
+    const auto status = run (args);
 
-    if (options.showHelp)
-    {
-        std::cout << RenderOptions::usage();
-        return 0;
-    }
+    if (const auto signal = InterruptSignals::pending(); signal != 0)
+        InterruptSignals::endProcessBy (signal);
 
-    const PresetCatalogue presets { PluginStorage (ProductConfig()) };
-
-    if (options.listPresets)
-    {
-        std::cout << presets.describe();
-        return 0;
-    }
-
-    PresetCatalogue::ParameterValues presetValues;
-    if (options.preset.isNotEmpty() && ! presets.findValues (options.preset, presetValues, error))
-        return fail (error);
-
-    // The input decides the sample rate and channel count the plug-in is loaded with.
-    juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
-
-    std::unique_ptr<juce::AudioFormatReader> reader;
-    juce::AudioBuffer<float> demo;
-    std::unique_ptr<juce::PositionableAudioSource> source;
-    double sampleRate = demoSampleRate;
-    int numChannels = 2;
-
-    if (options.input != juce::File())
-    {
-        if (! options.input.existsAsFile())
-            return fail ("cannot read the input file " + options.input.getFullPathName());
-
-        reader.reset (formats.createReaderFor (options.input));
-        if (reader == nullptr)
-            return fail ("unsupported or unreadable audio file " + options.input.getFullPathName()
-                         + " (WAV, AIFF or FLAC)");
-
-        if (reader->numChannels < 1 || reader->numChannels > 2)
-            return fail ("the input has " + juce::String (reader->numChannels)
-                         + " channels; Tarvel processes mono or stereo");
-
-        if (! (reader->sampleRate > 0.0) || reader->lengthInSamples <= 0)
-            return fail ("the input file " + options.input.getFullPathName() + " holds no audio");
-
-        sampleRate = reader->sampleRate;
-        numChannels = static_cast<int> (reader->numChannels);
-        source = std::make_unique<juce::AudioFormatReaderSource> (reader.get(), false);
-    }
-    else
-    {
-        demo = RenderSession::makeDemoSignal (demoSampleRate);
-        source = std::make_unique<juce::MemoryAudioSource> (demo, false);
-    }
-
-    auto plugin = HostedPlugin::load (options.plugin, sampleRate, options.blockSize, error);
-    if (plugin == nullptr)
-        return fail (error);
-
-    if (! plugin->setChannelCount (numChannels))
-        return fail ("the plug-in refused a " + juce::String (numChannels) + "-channel layout");
-
-    // The preset first, so that --set can change what it sets.
-    for (const auto& [id, value] : presetValues)
-        if (const auto problem = plugin->setPlainValue (id, value); problem.isNotEmpty())
-            return fail (problem);
-
-    for (const auto& [id, value] : options.settings)
-    {
-        if (plugin->findParameter (id) == nullptr)
-            return fail ("unknown parameter ID '" + id + "' (valid: " + validParameterIds() + ")");
-
-        const auto problem = plugin->setPlainValue (id, value);
-        if (problem.isNotEmpty())
-            return fail (problem);
-    }
-
-    const auto& description = plugin->getDescription();
-    std::cout << "Plug-in:     " << description.name << " " << description.version << " by "
-              << description.manufacturerName << " (" << description.category << ")\n"
-              << "Bundle:      " << options.plugin.getFullPathName() << "\n"
-              << "Input:       " << (options.input != juce::File() ? options.input.getFullPathName() : juce::String ("demo signal"))
-              << "\nOutput:      " << options.output.getFullPathName()
-              << "\nPreset:      " << (options.preset.isNotEmpty() ? options.preset : juce::String ("none"))
-              << "\nFormat:      " << sampleRate << " Hz, " << numChannels << " channel(s), blocks of "
-              << options.blockSize << " samples\nParameters:\n";
-
-    for (const auto* id : ParameterIds::all)
-        if (auto* parameter = plugin->findParameter (id))
-            std::cout << "  " << juce::String (id).paddedRight (' ', 16) << parameter->getCurrentValueAsText() << "\n";
-
-    ProgressBar bar;
-    const auto totalSeconds = static_cast<double> (source->getTotalLength()) / sampleRate;
-    const auto progress = [&bar, totalSeconds] (double fraction) {
-        if (totalSeconds >= progressBarMinimumSeconds)
-            bar.update (fraction);
-    };
-
-    const auto result = RenderSession::render (plugin->getInstance(), *source, numChannels, sampleRate,
-                                               options.blockSize, options.output, progress);
-    if (result.error.isNotEmpty())
-        return fail (result.error);
-
-    const auto count = static_cast<int> (juce::jmin<juce::int64> (result.numSamples, std::numeric_limits<int>::max()));
-    std::cout << "Rendered:    " << result.numSamples << " samples ("
-              << juce::String (static_cast<double> (result.numSamples) / sampleRate, 2) << " s)\n"
-              << "RMS left:    " << juce::String (OutputMeter::levelDb (result.sums.leftSquares, count), 2) << " dBFS\n"
-              << "RMS right:   " << juce::String (OutputMeter::levelDb (result.sums.rightSquares, count), 2) << " dBFS\n"
-              << "Correlation: " << juce::String (OutputMeter::blockCorrelation (result.sums), 3) << std::endl;
-    return 0;
+    return status;
 }
