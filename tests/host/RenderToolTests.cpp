@@ -79,6 +79,14 @@ namespace
         return names;
     }
 
+    /** The first bytes of a file, cut off there. */
+    void writeCutCopy (const juce::File& whole, const juce::File& cut, juce::int64 bytes)
+    {
+        const auto data = fileBytes (whole);
+        ASSERT_LT (bytes, static_cast<juce::int64> (data.getSize()));
+        ASSERT_TRUE (cut.replaceWithData (data.getData(), static_cast<size_t> (bytes)));
+    }
+
     /** The status a shell shows for a process: its exit code, or 128 + the signal that ended it. */
     int shellStatus (int waitStatus)
     {
@@ -223,6 +231,16 @@ TEST_F (RenderToolTest, BadInputFailsWithOneClearLineAndWritesNothing)
     writeAudio (folder.getChildFile ("surround.wav"), noise (6, 1000), 48000.0, 24);
     folder.getChildFile ("text.wav").replaceWithText ("not audio");
     folder.getChildFile ("empty.vst3").createDirectory();
+
+    // Half a second each, cut: the WAV exactly after 0.25 s (JUCE's WAV header is 104 bytes).
+    const auto whole = noise (2, 24000);
+    writeAudio (folder.getChildFile ("whole.wav"), whole, 48000.0, 24);
+    writeAudio (folder.getChildFile ("whole.aiff"), whole, 48000.0, 16);
+    writeAudio (folder.getChildFile ("whole.flac"), whole, 48000.0, 24);
+    writeCutCopy (folder.getChildFile ("whole.wav"), folder.getChildFile ("cut.wav"), 104 + 12000 * 6);
+    writeCutCopy (folder.getChildFile ("whole.aiff"), folder.getChildFile ("cut.aiff"), 60000);
+    writeCutCopy (folder.getChildFile ("whole.flac"), folder.getChildFile ("cut.flac"), 100000);
+
     ASSERT_TRUE (folder.getChildFile ("in.wav").createSymbolicLink (folder.getChildFile ("link.wav"), false));
     ASSERT_EQ (0, ::link (path ("in.wav").toRawUTF8(), path ("hard.wav").toRawUTF8()));
     ASSERT_TRUE (folder.getChildFile ("locked.wav").replaceWithText ("keep me"));
@@ -239,6 +257,10 @@ TEST_F (RenderToolTest, BadInputFailsWithOneClearLineAndWritesNothing)
         { "missing input", { path ("nothing.wav"), "-o", path ("out.wav") }, "cannot read the input file" },
         { "input that is not audio", { path ("text.wav"), "-o", path ("out.wav") }, "unsupported or unreadable audio file" },
         { "too many channels", { path ("surround.wav"), "-o", path ("out.wav") }, "the input has 6 channels" },
+        { "cut WAV", { path ("cut.wav"), "-o", path ("out.wav") },
+          "cut.wav ends early: its header promises 0.50 s of audio, only the first 0.25 s is there" },
+        { "cut AIFF", { path ("cut.aiff"), "-o", path ("out.wav") }, "cut.aiff ends early: its header promises 0.50 s" },
+        { "cut FLAC", { path ("cut.flac"), "-o", path ("out.wav") }, "cut.flac ends early: its header promises 0.50 s" },
         { "output is the input", { path ("in.wav"), "-o", path ("in.wav") }, "the output file is the input file" },
         { "input is a symbolic link to the output", { path ("link.wav"), "-o", path ("in.wav") },
           "the output file is the input file" },

@@ -1,5 +1,6 @@
 // tarvel-render: loads the Tarvel VST3 (or LV2) the way a DAW does and renders audio through it.
 
+#include "AudioInput.h"
 #include "HostedPlugin.h"
 #include "InterruptSignals.h"
 #include "PresetCatalogue.h"
@@ -89,35 +90,22 @@ namespace
             return fail (error);
 
         // The input decides the sample rate and channel count the plug-in is loaded with.
-        juce::AudioFormatManager formats;
-        formats.registerBasicFormats();
-
-        std::unique_ptr<juce::AudioFormatReader> reader;
-        juce::AudioBuffer<float> demo;
+        std::unique_ptr<AudioInput> input;
         std::unique_ptr<juce::PositionableAudioSource> source;
+        juce::AudioBuffer<float> demo;
         double sampleRate = demoSampleRate;
         int numChannels = 2;
 
         if (options.input != juce::File())
         {
-            if (! options.input.existsAsFile())
-                return fail ("cannot read the input file " + options.input.getFullPathName());
+            input = AudioInput::open (options.input, error);
+            if (input == nullptr)
+                return fail (error);
 
-            reader.reset (formats.createReaderFor (options.input));
-            if (reader == nullptr)
-                return fail ("unsupported or unreadable audio file " + options.input.getFullPathName()
-                             + " (WAV, AIFF or FLAC)");
-
-            if (reader->numChannels < 1 || reader->numChannels > 2)
-                return fail ("the input has " + juce::String (reader->numChannels)
-                             + " channels; Tarvel processes mono or stereo");
-
-            if (! (reader->sampleRate > 0.0) || reader->lengthInSamples <= 0)
-                return fail ("the input file " + options.input.getFullPathName() + " holds no audio");
-
-            sampleRate = reader->sampleRate;
-            numChannels = static_cast<int> (reader->numChannels);
-            source = std::make_unique<juce::AudioFormatReaderSource> (reader.get(), false);
+            auto& reader = input->getReader();
+            sampleRate = reader.sampleRate;
+            numChannels = static_cast<int> (reader.numChannels);
+            source = std::make_unique<juce::AudioFormatReaderSource> (&reader, false);
         }
         else
         {
