@@ -150,10 +150,11 @@ TEST_F (RenderToolTest, NeutralRenderOfAFloatWavIsBitExactAndWidthZeroIsMono)
         ASSERT_NEAR (mono.getSample (0, n), mono.getSample (1, n), 1.0e-6f) << "sample " << n;
 }
 
-TEST_F (RenderToolTest, RendersThroughTheLv2BundleAsThroughTheVst3)
+TEST_F (RenderToolTest, RendersThroughTheLv2BundleAsThroughTheVst3FromTheFirstFrame)
 {
     writeAudio (folder.getChildFile ("in.wav"), noise (2, 20000), 48000.0, 32);
-    const juce::StringArray settings { "--set", "width=140", "--set", "balance=30", "--set", "swapLR=on" };
+    const juce::StringArray settings { "--preset", "Mono Bass 120", "--set", "width=0", "--set", "invertL=on",
+                                       "--set", "swapLR=on", "--set", "output=-6" };
 
     auto lv2Args = juce::StringArray { path ("in.wav"), "-o", path ("lv2.wav"), "--plugin", TARVEL_TEST_LV2_BUNDLE };
     lv2Args.addArray (settings);
@@ -166,16 +167,15 @@ TEST_F (RenderToolTest, RendersThroughTheLv2BundleAsThroughTheVst3)
     const auto throughVst3 = runRender (vst3Args);
     ASSERT_EQ (0, throughVst3.exitCode) << throughVst3.output;
 
+    // The settings are in place before the first sample in both formats, not ramped to.
     const auto fromLv2 = readAudio (folder.getChildFile ("lv2.wav"));
     const auto fromVst3 = readAudio (folder.getChildFile ("vst3.wav"));
     ASSERT_EQ (20000, fromLv2.getNumSamples());
     ASSERT_EQ (2, fromLv2.getNumChannels());
-    // An LV2 plug-in hears of the settings with the first block and ramps to them (20 ms at the
-    // most here); a VST3 one has them before it starts. From then on both sound the same.
-    constexpr int settled = 2048;
     for (int c = 0; c < 2; ++c)
-        EXPECT_EQ (0, std::memcmp (fromVst3.getReadPointer (c, settled), fromLv2.getReadPointer (c, settled),
-                                   sizeof (float) * (20000 - settled)));
+        EXPECT_EQ (0, std::memcmp (fromVst3.getReadPointer (c), fromLv2.getReadPointer (c), sizeof (float) * 20000))
+            << "channel " << c;
+    EXPECT_EQ (fromLv2.getSample (0, 0), fromLv2.getSample (1, 0));   // folded to mono from the first frame
 }
 
 TEST_F (RenderToolTest, RefusesAnLv2BundleThatAnInstalledCopyHides)

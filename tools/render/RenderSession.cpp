@@ -33,6 +33,27 @@ juce::AudioBuffer<float> RenderSession::makeDemoSignal (double sampleRate)
     return demo;
 }
 
+void RenderSession::prepareWithSettingsInPlace (juce::AudioProcessor& plugin, const Job& job)
+{
+    plugin.setRateAndBufferSizeDetails (job.sampleRate, job.blockSize);
+    plugin.prepareToPlay (job.sampleRate, job.blockSize);
+
+    // An LV2 plug-in is prepared before its state is restored, and hears of parameter changes
+    // with the next block, so it would ramp from its defaults into the first samples. Silence
+    // for longer than any ramp delivers the settings and lets them settle, and leaves the
+    // filters as empty as a fresh start does.
+    juce::AudioBuffer<float> silence (job.numChannels, job.blockSize);
+    silence.clear();
+    juce::MidiBuffer midi;
+    const auto settleSamples = static_cast<int> (std::ceil (settleSeconds * job.sampleRate));
+
+    for (int done = 0; done < settleSamples; done += job.blockSize)
+    {
+        plugin.processBlock (silence, midi);
+        silence.clear();
+    }
+}
+
 RenderSession::Result RenderSession::render (juce::AudioProcessor& plugin, const Job& job)
 {
     Result result;
@@ -80,8 +101,7 @@ RenderSession::Result RenderSession::render (juce::AudioProcessor& plugin, const
         stream.release();   // the writer owns it now
     }
 
-    plugin.setRateAndBufferSizeDetails (sampleRate, blockSize);
-    plugin.prepareToPlay (sampleRate, blockSize);
+    prepareWithSettingsInPlace (plugin, job);
     source.prepareToPlay (blockSize, sampleRate);
 
     juce::AudioBuffer<float> buffer (numChannels, blockSize);

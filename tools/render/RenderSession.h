@@ -39,4 +39,9 @@ public:
 
     /** A few seconds of a stereo test signal with different content on each side. */
     static juce::AudioBuffer<float> makeDemoSignal (double sampleRate);
+
+private:
+    static constexpr double settleSeconds = 0.1;   // well beyond the plug-in's longest ramp (30 ms)
+
+    static void prepareWithSettingsInPlace (juce::AudioProcessor& plugin, const Job& job);
 };
