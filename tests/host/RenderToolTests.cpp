@@ -214,6 +214,31 @@ TEST_F (RenderToolTest, HandlesMonoFilesFlacAndTheDefaultOutputName)
     EXPECT_EQ (20000, readAudio (folder.getChildFile ("out.flac")).getNumSamples());
 }
 
+TEST_F (RenderToolTest, SetTakesTheTextsTheReadoutsShow)
+{
+    writeAudio (folder.getChildFile ("in.wav"), noise (2, 1000), 48000.0, 24);
+
+    struct Case { const char* setting; const char* shown; };
+    const Case cases[] {
+        { "width=150%", "width           150.00" },
+        { "width=5.5 %", "width           5.50" },
+        { "output=-3dB", "output          -3.00" },
+        { "output=+2.5 dB", "output          2.50" },
+        { "monoBassFreq=90Hz", "monoBassFreq    90.0" },
+        { "balance=L30", "balance         -30.00" },
+        { "balance=R 12", "balance         12.00" },
+        { "balance=CENTER", "balance         0.00" },
+    };
+
+    for (const auto& testCase : cases)
+    {
+        SCOPED_TRACE (testCase.setting);
+        const auto result = runRender ({ path ("in.wav"), "-o", path ("out.wav"), "--set", "balance=20", "--set", testCase.setting });
+        ASSERT_EQ (0, result.exitCode) << result.output;
+        EXPECT_TRUE (result.output.contains (juce::String (testCase.shown) + "\n")) << result.output;
+    }
+}
+
 TEST_F (RenderToolTest, ShowsProgressOnLongFiles)
 {
     juce::AudioBuffer<float> silence (1, 8000 * 25);
@@ -254,6 +279,8 @@ TEST_F (RenderToolTest, BadInputFailsWithOneClearLineAndWritesNothing)
           "value 250 for 'width' is out of range (0.00 to 200.00)" },
         { "value not a number", { path ("in.wav"), "-o", path ("out.wav"), "--set", "output=loud" },
           "'loud' is not a number" },
+        { "balance side without a number", { path ("in.wav"), "-o", path ("out.wav"), "--set", "balance=L" },
+          "'L' is not a number" },
         { "missing input", { path ("nothing.wav"), "-o", path ("out.wav") }, "cannot read the input file" },
         { "input that is not audio", { path ("text.wav"), "-o", path ("out.wav") }, "unsupported or unreadable audio file" },
         { "too many channels", { path ("surround.wav"), "-o", path ("out.wav") }, "the input has 6 channels" },
