@@ -2,6 +2,7 @@
 #include "CommandRun.h"
 #include "PresetCatalogue.h"
 #include "RenderOptions.h"
+#include "SampleWriter.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -53,13 +54,13 @@ namespace
         return audio;
     }
 
-    juce::AudioBuffer<float> noise (int channels, int samples)
+    juce::AudioBuffer<float> noise (int channels, int samples, float peak = 0.4f)
     {
         juce::Random random (11);
         juce::AudioBuffer<float> audio (channels, samples);
         for (int c = 0; c < channels; ++c)
             for (int n = 0; n < samples; ++n)
-                audio.setSample (c, n, 0.8f * random.nextFloat() - 0.4f);
+                audio.setSample (c, n, peak * (2.0f * random.nextFloat() - 1.0f));
         return audio;
     }
 
@@ -85,6 +86,25 @@ namespace
         const auto data = fileBytes (whole);
         ASSERT_LT (bytes, static_cast<juce::int64> (data.getSize()));
         ASSERT_TRUE (cut.replaceWithData (data.getData(), static_cast<size_t> (bytes)));
+    }
+
+    /** A WAV of 64-bit float samples, which JUCE cannot read. */
+    void writeDoubleWav (const juce::File& file)
+    {
+        juce::MemoryOutputStream out;
+        const auto chunk = [&out] (const char* id, int size) { out.write (id, 4); out.writeInt (size); };
+        chunk ("RIFF", 4 + 8 + 16 + 8 + 64);
+        out.write ("WAVE", 4);
+        chunk ("fmt ", 16);
+        out.writeShort (3);
+        out.writeShort (1);
+        out.writeInt (48000);
+        out.writeInt (48000 * 8);
+        out.writeShort (8);
+        out.writeShort (64);
+        chunk ("data", 64);
+        out.writeRepeatedByte (0, 64);
+        ASSERT_TRUE (file.replaceWithData (out.getData(), out.getDataSize()));
     }
 
     /** The status a shell shows for a process: its exit code, or 128 + the signal that ended it. */
@@ -200,7 +220,7 @@ TEST_F (RenderToolTest, HandlesMonoFilesFlacAndTheDefaultOutputName)
 
     const auto result = runRender ({ path ("voice.flac"), "--set", "invertL=on" });
     ASSERT_EQ (0, result.exitCode) << result.output;
-    EXPECT_TRUE (result.output.contains ("1 channel(s)"));
+    EXPECT_TRUE (result.output.contains ("(22050 Hz, 1 ch, 24-bit FLAC)")) << result.output;
 
     const auto output = readAudio (folder.getChildFile ("voice-tarvel.wav"));
     const auto input = readAudio (folder.getChildFile ("voice.flac"));
@@ -212,6 +232,102 @@ TEST_F (RenderToolTest, HandlesMonoFilesFlacAndTheDefaultOutputName)
     const auto toFlac = runRender ({ path ("voice.flac"), "-o", path ("out.flac") });
     ASSERT_EQ (0, toFlac.exitCode) << toFlac.output;
     EXPECT_EQ (20000, readAudio (folder.getChildFile ("out.flac")).getNumSamples());
+}
+
+TEST_F (RenderToolTest, KeepsTheInputSampleFormatOrTheOneAskedForAndConvertsExactly)
+{
+    // Noise up to nearly full scale, where a conversion that truncates comes out a step low.
+    const auto loud = noise (2, 30000, 0.99f);
+    writeAudio (folder.getChildFile ("16.wav"), loud, 44100.0, 16);
+    writeAudio (folder.getChildFile ("24.wav"), loud, 44100.0, 24);
+    writeAudio (folder.getChildFile ("24.flac"), loud, 44100.0, 24);
+    writeAudio (folder.getChildFile ("16.aiff"), loud, 44100.0, 16);
+    writeAudio (folder.getChildFile ("float.wav"), loud, 44100.0, 32);
+
+    struct Case { const char* input; const char* output; const char* bits; int outBits; bool isFloat; const char* written; bool exact; };
+    const Case cases[] {
+        { "16.wav",    "a.wav",   nullptr, 16, false, "16-bit WAV",        true },
+        { "24.wav",    "b.wav",   nullptr, 24, false, "24-bit WAV",        true },
+        { "24.wav",    "c.flac",  nullptr, 24, false, "24-bit FLAC",       true },
+        { "24.flac",   "d.aiff",  nullptr, 24, false, "24-bit AIFF",       true },
+        { "16.aiff",   "e.flac",  nullptr, 16, false, "16-bit FLAC",       true },
+        { "float.wav", "f.wav",   nullptr, 32, true,  "32-bit float WAV",  true },
+        { "float.wav", "g.flac",  nullptr, 24, false, "24-bit FLAC",       false },
+        { "float.wav", "h.aiff",  nullptr, 24, false, "24-bit AIFF",       false },
+        { "24.wav",    "i.wav",   "16",    16, false, "16-bit WAV",        false },
+        { "16.wav",    "j.wav",   "32f",   32, true,  "32-bit float WAV",  true },
+        { "16.wav",    "k.flac",  "24",    24, false, "24-bit FLAC",       true },
+    };
+
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+
+    for (const auto& testCase : cases)
+    {
+        SCOPED_TRACE (juce::String (testCase.input) + " to " + testCase.output);
+        juce::StringArray args { path (testCase.input), "-o", path (testCase.output) };
+        if (testCase.bits != nullptr)
+            args.addArray ({ "--bits", testCase.bits });
+
+        const auto result = runRender (args);
+        ASSERT_EQ (0, result.exitCode) << result.output;
+        EXPECT_TRUE (result.output.contains (juce::String ("Written:     44100 Hz, 2 ch, ") + testCase.written)) << result.output;
+        EXPECT_FALSE (result.output.contains ("warning")) << result.output;
+
+        std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (folder.getChildFile (testCase.output)));
+        ASSERT_NE (nullptr, reader);
+        EXPECT_EQ (testCase.outBits, static_cast<int> (reader->bitsPerSample));
+        EXPECT_EQ (testCase.isFloat, reader->usesFloatingPointData);
+
+        const auto input = readAudio (folder.getChildFile (testCase.input));
+        const auto output = readAudio (folder.getChildFile (testCase.output));
+        ASSERT_EQ (input.getNumSamples(), output.getNumSamples());
+
+        // Exact where the output holds the input; else within half a step of the output's.
+        const auto tolerance = testCase.exact ? 0.0f : 0.5f / static_cast<float> (1 << (testCase.outBits - 1));
+        int outside = 0;
+        for (int c = 0; c < 2; ++c)
+            for (int n = 0; n < input.getNumSamples(); ++n)
+                outside += std::abs (output.getSample (c, n) - input.getSample (c, n)) > tolerance ? 1 : 0;
+        EXPECT_EQ (0, outside);
+    }
+
+    // A float WAV has the 18-byte format chunk and the fact chunk that readers expect of it.
+    const auto header = fileBytes (folder.getChildFile ("f.wav"));
+    const auto* bytes = static_cast<const char*> (header.getData());
+    const auto chunkAt = [bytes] (const char* id) {
+        const auto* end = bytes + 200;
+        const auto* found = std::search (bytes, end, id, id + 4);
+        return found == end ? -1 : static_cast<int> (found - bytes);
+    };
+    ASSERT_GT (chunkAt ("fmt "), 0);
+    ASSERT_GT (chunkAt ("fact"), chunkAt ("fmt "));
+    EXPECT_EQ (18u, juce::ByteOrder::littleEndianInt (bytes + chunkAt ("fmt ") + 4));
+    EXPECT_EQ (3, juce::ByteOrder::littleEndianShort (bytes + chunkAt ("fmt ") + 8));
+    EXPECT_EQ (30000u, juce::ByteOrder::littleEndianInt (bytes + chunkAt ("fact") + 8));
+}
+
+TEST_F (RenderToolTest, WarnsOnceWhenAnIntegerOutputClips)
+{
+    juce::AudioBuffer<float> hot (2, 1000);
+    for (int c = 0; c < 2; ++c)
+        for (int n = 0; n < 1000; ++n)
+            hot.setSample (c, n, n < 100 ? (n % 2 == 0 ? 1.5f : -1.25f) : 0.5f);
+    writeAudio (folder.getChildFile ("hot.wav"), hot, 48000.0, 32);
+
+    const auto clipped = runRender ({ path ("hot.wav"), "-o", path ("hot16.wav"), "--bits", "16" });
+    ASSERT_EQ (0, clipped.exitCode) << clipped.output;
+    EXPECT_TRUE (clipped.output.contains ("tarvel-render: warning: 200 samples clipped at full scale in the 16-bit output; "
+                                          "use --bits 32f (WAV) or a lower Output")) << clipped.output;
+    const auto output = readAudio (folder.getChildFile ("hot16.wav"));
+    EXPECT_EQ (32767.0f / 32768.0f, output.getSample (0, 0));
+    EXPECT_EQ (-1.0f, output.getSample (1, 1));
+    EXPECT_EQ (0.5f, output.getSample (0, 500));
+
+    const auto kept = runRender ({ path ("hot.wav"), "-o", path ("hot-float.wav") });
+    ASSERT_EQ (0, kept.exitCode) << kept.output;
+    EXPECT_FALSE (kept.output.contains ("warning")) << kept.output;
+    EXPECT_EQ (1.5f, readAudio (folder.getChildFile ("hot-float.wav")).getSample (0, 0));
 }
 
 TEST_F (RenderToolTest, SetTakesTheTextsTheReadoutsShow)
@@ -256,6 +372,7 @@ TEST_F (RenderToolTest, BadInputFailsWithOneClearLineAndWritesNothing)
     writeAudio (folder.getChildFile ("surround.wav"), noise (6, 1000), 48000.0, 24);
     folder.getChildFile ("text.wav").replaceWithText ("not audio");
     folder.getChildFile ("empty.vst3").createDirectory();
+    writeDoubleWav (folder.getChildFile ("double.wav"));
 
     // Half a second each, cut: the WAV exactly after 0.25 s (JUCE's WAV header is 104 bytes).
     const auto whole = noise (2, 24000);
@@ -270,6 +387,7 @@ TEST_F (RenderToolTest, BadInputFailsWithOneClearLineAndWritesNothing)
     ASSERT_EQ (0, ::link (path ("in.wav").toRawUTF8(), path ("hard.wav").toRawUTF8()));
     ASSERT_TRUE (folder.getChildFile ("locked.wav").replaceWithText ("keep me"));
     ASSERT_TRUE (folder.getChildFile ("locked.wav").setReadOnly (true));
+    ASSERT_TRUE (folder.getChildFile ("folder").createDirectory());
 
     struct Case { const char* name; juce::StringArray args; const char* message; };
     const Case cases[] {
@@ -282,7 +400,9 @@ TEST_F (RenderToolTest, BadInputFailsWithOneClearLineAndWritesNothing)
         { "balance side without a number", { path ("in.wav"), "-o", path ("out.wav"), "--set", "balance=L" },
           "'L' is not a number" },
         { "missing input", { path ("nothing.wav"), "-o", path ("out.wav") }, "cannot read the input file" },
-        { "input that is not audio", { path ("text.wav"), "-o", path ("out.wav") }, "unsupported or unreadable audio file" },
+        { "input that is not audio", { path ("text.wav"), "-o", path ("out.wav") },
+          "text.wav: it is not a WAV, AIFF or FLAC file" },
+        { "64-bit float input", { path ("double.wav"), "-o", path ("out.wav") }, "64-bit float WAV is not supported" },
         { "too many channels", { path ("surround.wav"), "-o", path ("out.wav") }, "the input has 6 channels" },
         { "cut WAV", { path ("cut.wav"), "-o", path ("out.wav") },
           "cut.wav ends early: its header promises 0.50 s of audio, only the first 0.25 s is there" },
@@ -296,7 +416,12 @@ TEST_F (RenderToolTest, BadInputFailsWithOneClearLineAndWritesNothing)
         { "output is a hard link to the input", { path ("hard.wav"), "-o", path ("in.wav") },
           "the output file is the input file" },
         { "read-only output", { path ("in.wav"), "-o", path ("locked.wav") }, "the output file is read-only" },
+        { "output is a folder", { path ("in.wav"), "-o", path ("folder") }, "folder' is a folder: name a file inside it" },
+        { "output without extension", { path ("in.wav"), "-o", path ("out") },
+          "out' has no file extension: use .wav, .aiff or .flac" },
         { "unknown output type", { path ("in.wav"), "-o", path ("out.mp3") }, "cannot write '.mp3' files" },
+        { "float FLAC", { path ("in.wav"), "-o", path ("out.flac"), "--bits", "32f" }, "FLAC files hold no float samples" },
+        { "unknown bits", { path ("in.wav"), "-o", path ("out.wav"), "--bits", "12" }, "--bits takes 16, 24 or 32f" },
         { "missing bundle", { "--plugin", path ("gone.vst3"), path ("in.wav"), "-o", path ("out.wav") }, "no plug-in bundle at" },
         { "bundle that does not load", { "--plugin", path ("empty.vst3"), path ("in.wav"), "-o", path ("out.wav") },
           "holds no loadable VST3 plug-in" },
@@ -454,6 +579,37 @@ TEST (PresetCatalogueTest, UserPresetsGiveTheirNineValuesAndNeverPowerOrOutput)
     EXPECT_EQ (juce::String ("invertR"), values.back().first);
 }
 
+TEST (SampleWriterTest, ConvertsEveryStepExactlyAndClipsAtFullScale)
+{
+    for (const auto bits : { 8, 16, 24 })
+    {
+        SCOPED_TRACE (bits);
+        const auto steps = 1 << (bits - 1);
+        int wrong = 0;
+        for (int step = -steps; step < steps; ++step)
+        {
+            bool clipped = true;
+            const auto sample = static_cast<float> (step) / static_cast<float> (steps);
+            wrong += SampleWriter::toInteger (sample, bits, clipped) != step * (1 << (32 - bits)) || clipped ? 1 : 0;
+        }
+        EXPECT_EQ (0, wrong);
+    }
+
+    struct Case { float sample; int expected; bool clipped; };
+    const Case cases[] {
+        { 1.0f, 32767, true }, { -1.0f, -32768, false }, { 2.0f, 32767, true }, { -1.5f, -32768, true },
+        { 0.4f / 32768.0f, 0, false }, { 0.6f / 32768.0f, 1, false }, { -0.6f / 32768.0f, -1, false },
+        { std::numeric_limits<float>::quiet_NaN(), 0, false },
+    };
+    for (const auto& testCase : cases)
+    {
+        SCOPED_TRACE (testCase.sample);
+        bool clipped = false;
+        EXPECT_EQ (testCase.expected * 65536, SampleWriter::toInteger (testCase.sample, 16, clipped));
+        EXPECT_EQ (testCase.clipped, clipped);
+    }
+}
+
 TEST (RenderOptionsTest, ParsesTheCommandLine)
 {
     const auto cwd = juce::File::getCurrentWorkingDirectory();
@@ -466,8 +622,12 @@ TEST (RenderOptionsTest, ParsesTheCommandLine)
     EXPECT_EQ (juce::File(), options.input);
     EXPECT_EQ (cwd.getChildFile ("tarvel-demo.wav"), options.output);
     EXPECT_EQ (512, options.blockSize);
+    EXPECT_FALSE (options.bits.has_value());
     EXPECT_TRUE (options.preset.isEmpty());
     EXPECT_FALSE (options.listPresets);
+
+    ASSERT_TRUE (RenderOptions::parse ({ "--bits", "32f", "-o", "x.flac" }, bundle, options, error)) << error;
+    EXPECT_EQ (SampleFormat ({ 32, true }), options.bits);
 
     ASSERT_TRUE (RenderOptions::parse ({ "--preset", "Wide 150", "--list-presets" }, bundle, options, error)) << error;
     EXPECT_EQ (juce::String ("Wide 150"), options.preset);
@@ -483,6 +643,7 @@ TEST (RenderOptionsTest, ParsesTheCommandLine)
     EXPECT_EQ (juce::String ("-3"), options.settings[1].second);
 
     for (const auto& bad : { juce::StringArray { "--set", "width" }, { "--set", "=5" }, { "--set" },
-                             { "a.wav", "b.wav" }, { "--preset" }, { "--preset", "" }, { "--block-size", "99999999999" }, { "--block-size", "-4" } })
+                             { "a.wav", "b.wav" }, { "--preset" }, { "--preset", "" }, { "--block-size", "99999999999" }, { "--block-size", "-4" },
+                             { "--bits", "32" }, { "--bits" }, { "-o", "out" } })
         EXPECT_FALSE (RenderOptions::parse (bad, bundle, options, error)) << bad.joinIntoString (" ");
 }

@@ -4,6 +4,103 @@
 
 namespace
 {
+    constexpr int headerBytes = 65536;
+
+    juce::String fourCharacters (juce::MemoryInputStream& in)
+    {
+        char code[4] = {};
+        in.read (code, 4);
+        return juce::String (code, 4);
+    }
+
+    /** The chunk of a RIFF or IFF file with the given ID, as a stream positioned at its
+        content; a null stream when the header holds no such chunk. */
+    std::unique_ptr<juce::MemoryInputStream> findChunk (const juce::MemoryBlock& head, const char* id, bool bigEndian)
+    {
+        juce::MemoryInputStream in (head, false);
+        in.setPosition (12);
+
+        while (in.getNumBytesRemaining() >= 8)
+        {
+            const auto code = fourCharacters (in);
+            const auto size = static_cast<juce::uint32> (bigEndian ? in.readIntBigEndian() : in.readInt());
+
+            if (code == id)
+                return std::make_unique<juce::MemoryInputStream> (
+                    static_cast<const char*> (head.getData()) + in.getPosition(),
+                    static_cast<size_t> (juce::jmin<juce::int64> (size, in.getNumBytesRemaining())), false);
+
+            in.skipNextBytes (size + (size & 1));
+        }
+
+        return nullptr;
+    }
+
+    juce::String whyNotWav (const juce::MemoryBlock& head)
+    {
+        const auto format = findChunk (head, "fmt ", false);
+        if (format == nullptr || format->getTotalLength() < 16)
+            return "the WAV header has no usable format chunk (the file is damaged)";
+
+        auto tag = static_cast<juce::uint16> (format->readShort());
+        format->skipNextBytes (12);
+        const auto bits = format->readShort();
+
+        constexpr juce::uint16 extensible = 0xfffe, pcm = 1, ieeeFloat = 3;
+        if (tag == extensible && format->getTotalLength() >= 26)
+        {
+            format->setPosition (24);   // the sub-format GUID begins with the format tag
+            tag = static_cast<juce::uint16> (format->readShort());
+        }
+
+        if (tag == ieeeFloat && bits != 32)
+            return juce::String (bits) + "-bit float WAV is not supported (32-bit float is)";
+        if (tag == pcm && (bits < 8 || bits > 32))
+            return juce::String (bits) + "-bit WAV is not supported (8 to 32 bits are)";
+        if (tag != pcm && tag != ieeeFloat)
+            return "WAV encoding 0x" + juce::String::toHexString (static_cast<int> (tag)).paddedLeft ('0', 4)
+                 + " is not supported (PCM and 32-bit float are)";
+
+        return "the WAV header is damaged";
+    }
+
+    juce::String whyNotAiff (const juce::MemoryBlock& head, bool isCompressedType)
+    {
+        const auto common = findChunk (head, "COMM", true);
+        if (common == nullptr || common->getTotalLength() < 18)
+            return "the AIFF header has no usable COMM chunk (the file is damaged)";
+
+        if (isCompressedType && common->getTotalLength() >= 22)
+        {
+            common->setPosition (18);
+            const auto compression = fourCharacters (*common);
+            if (! juce::StringArray { "NONE", "sowt", "twos", "fl32", "FL32" }.contains (compression))
+                return "AIFF-C compressed as '" + compression + "' is not supported";
+        }
+
+        return "the AIFF header is damaged";
+    }
+
+    juce::String whyUnreadable (const juce::File& file)
+    {
+        juce::MemoryBlock head;
+        juce::FileInputStream (file).readIntoMemoryBlock (head, headerBytes);
+
+        juce::MemoryInputStream in (head, false);
+        const auto container = fourCharacters (in);
+        in.skipNextBytes (4);
+        const auto type = fourCharacters (in);
+
+        if ((container == "RIFF" || container == "RF64") && type == "WAVE")
+            return whyNotWav (head);
+        if (container == "FORM" && (type == "AIFF" || type == "AIFC"))
+            return whyNotAiff (head, type == "AIFC");
+        if (container == "fLaC")
+            return "the FLAC stream is damaged";
+
+        return "it is not a WAV, AIFF or FLAC file";
+    }
+
     juce::String seconds (juce::int64 samples, double sampleRate)
     {
         return juce::String (static_cast<double> (samples) / sampleRate, 2) + " s";
@@ -70,7 +167,7 @@ std::unique_ptr<AudioInput> AudioInput::open (const juce::File& file, juce::Stri
 
     if (reader == nullptr)
     {
-        error = "unsupported or unreadable audio file " + path + " (WAV, AIFF or FLAC)";
+        error = "cannot read " + path + ": " + whyUnreadable (file);
         return nullptr;
     }
 
@@ -97,3 +194,14 @@ std::unique_ptr<AudioInput> AudioInput::open (const juce::File& file, juce::Stri
 
     return std::unique_ptr<AudioInput> (new AudioInput (std::move (reader)));
 }
+
+SampleFormat AudioInput::getSampleFormat() const noexcept
+{
+    return { static_cast<int> (reader->bitsPerSample), reader->usesFloatingPointData };
+}
+
+juce::String AudioInput::getTypeName() const
+{
+    return reader->getFormatName().upToFirstOccurrenceOf (" ", false, false);   // "WAV file" and so on
+}
+

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SampleFormat.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <memory>
@@ -13,10 +15,15 @@ class AudioInput
 {
 public:
     /** Opens a mono or stereo WAV, AIFF or FLAC file; on failure returns nullptr with a
-        one-line reason naming the file, for a cut file how much of its audio is there. */
+        one-line reason naming the file and why it cannot be read, for a cut file how much
+        of its audio is there. */
     static std::unique_ptr<AudioInput> open (const juce::File& file, juce::String& error);
 
     juce::AudioFormatReader& getReader() noexcept { return *reader; }
+    SampleFormat getSampleFormat() const noexcept;
+
+    /** "WAV", "AIFF" or "FLAC". */
+    juce::String getTypeName() const;
 
 private:
     explicit AudioInput (std::unique_ptr<juce::AudioFormatReader>);

@@ -17,7 +17,8 @@ namespace
 
 juce::String RenderOptions::usage()
 {
-    return "usage: tarvel-render [--plugin BUNDLE] [--preset NAME] [--set ID=VALUE]... [--block-size N] [INPUT] [-o OUTPUT]\n"
+    return "usage: tarvel-render [--plugin BUNDLE] [--preset NAME] [--set ID=VALUE]... [--block-size N]\n"
+           "                     [--bits 16|24|32f] [INPUT] [-o OUTPUT]\n"
            "       tarvel-render --list-presets\n"
            "\n"
            "Streams INPUT (WAV, AIFF or FLAC) through the Tarvel plug-in, VST3 or LV2, and writes OUTPUT.\n"
@@ -33,6 +34,9 @@ juce::String RenderOptions::usage()
            "  --block-size N    samples per processing block (default 512)\n"
            "  -o, --output FILE output file; its extension picks WAV, AIFF or FLAC\n"
            "                    (default: tarvel-demo.wav, or INPUT-tarvel.wav beside INPUT)\n"
+           "  --bits 16|24|32f  the output's samples: 16- or 24-bit, or 32-bit float (WAV only);\n"
+           "                    by default the input's, as far as the output type holds them\n"
+           "                    (AIFF and FLAC at most 24-bit; the demo signal is float)\n"
            "  --list-presets    list the factory and user presets and exit\n"
            "  -h, --help        show this text\n";
 }
@@ -111,6 +115,17 @@ bool RenderOptions::parse (const juce::StringArray& args, const juce::File& defa
             }
             result.blockSize = value.getIntValue();
         }
+        else if (arg == "--bits")
+        {
+            if (! takeValue (value))
+                return false;
+            result.bits = SampleFormat::fromOption (value);
+            if (! result.bits.has_value())
+            {
+                error = "--bits takes 16, 24 or 32f, not '" + value + "'";
+                return false;
+            }
+        }
         else if (arg == "-o" || arg == "--output")
         {
             if (! takeValue (outputPath))
@@ -141,6 +156,20 @@ bool RenderOptions::parse (const juce::StringArray& args, const juce::File& defa
         result.output = result.input.getSiblingFile (result.input.getFileNameWithoutExtension() + "-tarvel.wav");
     else
         result.output = cwd.getChildFile ("tarvel-demo.wav");
+
+    const auto outputName = "'" + (outputPath.isNotEmpty() ? outputPath : result.output.getFullPathName()) + "'";
+
+    if (result.output.isDirectory())
+    {
+        error = outputName + " is a folder: name a file inside it, e.g. " + result.output.getChildFile ("out.wav").getFullPathName();
+        return false;
+    }
+
+    if (result.output.getFileExtension().isEmpty())
+    {
+        error = outputName + " has no file extension: use .wav, .aiff or .flac";
+        return false;
+    }
 
     if (! result.output.hasFileExtension ("wav;aif;aiff;flac"))
     {

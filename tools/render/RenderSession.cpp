@@ -1,13 +1,6 @@
 #include "RenderSession.h"
 
-namespace
-{
-    int pickBitDepth (juce::AudioFormat& format)
-    {
-        const auto depths = format.getPossibleBitDepths();
-        return depths.contains (32) ? 32 : 24;
-    }
-}
+#include "SampleWriter.h"
 
 juce::AudioBuffer<float> RenderSession::makeDemoSignal (double sampleRate)
 {
@@ -58,20 +51,6 @@ RenderSession::Result RenderSession::render (juce::AudioProcessor& plugin, const
 {
     Result result;
     const auto& output = job.output;
-    const auto numChannels = job.numChannels;
-    const auto sampleRate = job.sampleRate;
-    const auto blockSize = job.blockSize;
-    auto& source = *job.source;
-
-    juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
-
-    auto* format = formats.findFormatForFileExtension (output.getFileExtension());
-    if (format == nullptr)
-    {
-        result.error = "cannot write '" + output.getFileExtension() + "' files: use .wav, .aiff or .flac";
-        return result;
-    }
 
     if (! output.getParentDirectory().isDirectory())
     {
@@ -80,31 +59,15 @@ RenderSession::Result RenderSession::render (juce::AudioProcessor& plugin, const
     }
 
     juce::TemporaryFile temporary (output);
-    std::unique_ptr<juce::AudioFormatWriter> writer;
-    {
-        auto stream = std::make_unique<juce::FileOutputStream> (temporary.getFile());
-        if (stream->failedToOpen())
-        {
-            result.error = "cannot write to " + output.getParentDirectory().getFullPathName();
-            return result;
-        }
-
-        writer.reset (format->createWriterFor (stream.get(), sampleRate, static_cast<unsigned int> (numChannels),
-                                               pickBitDepth (*format), {}, 0));
-        if (writer == nullptr)
-        {
-            result.error = "cannot write " + format->getFormatName() + " at " + juce::String (sampleRate)
-                         + " Hz with " + juce::String (numChannels) + " channel(s)";
-            return result;
-        }
-
-        stream.release();   // the writer owns it now
-    }
+    auto writer = SampleWriter::create (temporary.getFile(), output, job.sampleRate, job.numChannels, job.format, result.error);
+    if (writer == nullptr)
+        return result;
 
     prepareWithSettingsInPlace (plugin, job);
-    source.prepareToPlay (blockSize, sampleRate);
+    auto& source = *job.source;
+    source.prepareToPlay (job.blockSize, job.sampleRate);
 
-    juce::AudioBuffer<float> buffer (numChannels, blockSize);
+    juce::AudioBuffer<float> buffer (job.numChannels, job.blockSize);
     juce::MidiBuffer midi;
     const auto total = source.getTotalLength();
 
@@ -116,18 +79,18 @@ RenderSession::Result RenderSession::render (juce::AudioProcessor& plugin, const
             break;
         }
 
-        const auto numSamples = static_cast<int> (juce::jmin<juce::int64> (blockSize, total - position));
-        buffer.setSize (numChannels, numSamples, false, false, true);
+        const auto numSamples = static_cast<int> (juce::jmin<juce::int64> (job.blockSize, total - position));
+        buffer.setSize (job.numChannels, numSamples, false, false, true);
 
         source.getNextAudioBlock (juce::AudioSourceChannelInfo (&buffer, 0, numSamples));
         plugin.processBlock (buffer, midi);
 
         const auto* left = buffer.getReadPointer (0);
-        const auto* right = buffer.getReadPointer (numChannels > 1 ? 1 : 0);
+        const auto* right = buffer.getReadPointer (job.numChannels > 1 ? 1 : 0);
         for (int n = 0; n < numSamples; ++n)
             result.sums.add (left[n], right[n]);
 
-        if (! writer->writeFromAudioSampleBuffer (buffer, 0, numSamples))
+        if (! writer->write (buffer, numSamples))
         {
             result.error = "writing the output failed (disk full?)";
             break;
@@ -141,8 +104,9 @@ RenderSession::Result RenderSession::render (juce::AudioProcessor& plugin, const
     plugin.releaseResources();
     source.releaseResources();
     result.numSamples = total;
+    result.numClippedSamples = writer->getNumClippedSamples();
 
-    writer.reset();   // flushes and closes the temporary file, which goes unless it replaces the output
+    writer->finish();   // flushes and closes the temporary file, which goes unless it replaces the output
 
     if (result.error.isEmpty() && ! temporary.overwriteTargetFileWithTemporary())
         result.error = "cannot replace " + output.getFullPathName();

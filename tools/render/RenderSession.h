@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processor/OutputMeter.h"
+#include "SampleFormat.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -21,6 +22,7 @@ public:
         double sampleRate = 48000.0;
         int blockSize = 512;
         juce::File output;
+        SampleFormat format;
 
         std::function<void (double fractionDone)> progress;
         /** Polled between blocks: a signal number asks the render to stop. */
@@ -33,6 +35,7 @@ public:
         int stoppedBySignal = 0;            // the signal that stopped the render, or 0
         OutputMeter::Sums sums;             // over the whole output
         juce::int64 numSamples = 0;
+        juce::int64 numClippedSamples = 0;  // samples limited to full scale in a whole-number format
     };
 
     static Result render (juce::AudioProcessor& plugin, const Job& job);

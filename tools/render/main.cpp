@@ -62,6 +62,11 @@ namespace
         return installed.isDirectory() ? installed : juce::File (TARVEL_DEFAULT_BUNDLE);
     }
 
+    juce::String describeFormat (double sampleRate, int numChannels, SampleFormat format, const juce::String& type)
+    {
+        return juce::String (sampleRate) + " Hz, " + juce::String (numChannels) + " ch, " + format.describe() + " " + type;
+    }
+
     int run (const juce::StringArray& args)
     {
         const juce::ScopedJuceInitialiser_GUI juceInitialiser;
@@ -95,6 +100,8 @@ namespace
         juce::AudioBuffer<float> demo;
         double sampleRate = demoSampleRate;
         int numChannels = 2;
+        SampleFormat inputFormat;
+        juce::String inputDescription ("demo signal");
 
         if (options.input != juce::File())
         {
@@ -105,6 +112,9 @@ namespace
             auto& reader = input->getReader();
             sampleRate = reader.sampleRate;
             numChannels = static_cast<int> (reader.numChannels);
+            inputFormat = input->getSampleFormat();
+            inputDescription = options.input.getFullPathName() + " ("
+                             + describeFormat (sampleRate, numChannels, inputFormat, input->getTypeName()) + ")";
             source = std::make_unique<juce::AudioFormatReaderSource> (&reader, false);
         }
         else
@@ -112,6 +122,10 @@ namespace
             demo = RenderSession::makeDemoSignal (demoSampleRate);
             source = std::make_unique<juce::MemoryAudioSource> (demo, false);
         }
+
+        SampleFormat outputFormat;
+        if (! SampleFormat::chooseForOutput (options.output, options.bits, inputFormat, outputFormat, error))
+            return fail (error);
 
         auto plugin = HostedPlugin::load (options.plugin, sampleRate, options.blockSize, error);
         if (plugin == nullptr)
@@ -139,11 +153,10 @@ namespace
         std::cout << "Plug-in:     " << description.name << " " << description.version << " by "
                   << description.manufacturerName << " (" << description.category << ")\n"
                   << "Bundle:      " << options.plugin.getFullPathName() << "\n"
-                  << "Input:       " << (options.input != juce::File() ? options.input.getFullPathName() : juce::String ("demo signal"))
+                  << "Input:       " << inputDescription
                   << "\nOutput:      " << options.output.getFullPathName()
                   << "\nPreset:      " << (options.preset.isNotEmpty() ? options.preset : juce::String ("none"))
-                  << "\nFormat:      " << sampleRate << " Hz, " << numChannels << " channel(s), blocks of "
-                  << options.blockSize << " samples\nParameters:\n";
+                  << "\nBlocks:      " << options.blockSize << " samples\nParameters:\n";
 
         for (const auto* id : ParameterIds::all)
             if (auto* parameter = plugin->findParameter (id))
@@ -162,6 +175,7 @@ namespace
         job.sampleRate = sampleRate;
         job.blockSize = options.blockSize;
         job.output = options.output;
+        job.format = outputFormat;
         job.progress = progress;
         job.stopRequested = InterruptSignals::pending;
 
@@ -175,9 +189,15 @@ namespace
         const auto count = static_cast<int> (juce::jmin<juce::int64> (result.numSamples, std::numeric_limits<int>::max()));
         std::cout << "Rendered:    " << result.numSamples << " samples ("
                   << juce::String (static_cast<double> (result.numSamples) / sampleRate, 2) << " s)\n"
+                  << "Written:     " << describeFormat (sampleRate, numChannels, outputFormat, SampleFormat::typeName (options.output)) << "\n"
                   << "RMS left:    " << juce::String (OutputMeter::levelDb (result.sums.leftSquares, count), 2) << " dBFS\n"
                   << "RMS right:   " << juce::String (OutputMeter::levelDb (result.sums.rightSquares, count), 2) << " dBFS\n"
                   << "Correlation: " << juce::String (OutputMeter::blockCorrelation (result.sums), 3) << std::endl;
+
+        if (result.numClippedSamples > 0)
+            std::cerr << "tarvel-render: warning: " << result.numClippedSamples << " samples clipped at full scale in the "
+                      << outputFormat.describe() << " output; use --bits 32f (WAV) or a lower Output" << std::endl;
+
         return 0;
     }
 }
