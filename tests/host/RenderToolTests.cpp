@@ -181,6 +181,7 @@ TEST_F (RenderToolTest, RendersThroughTheLv2BundleAsThroughTheVst3FromTheFirstFr
     const auto throughLv2 = runRender (lv2Args);
     ASSERT_EQ (0, throughLv2.exitCode) << throughLv2.output;
     EXPECT_TRUE (throughLv2.output.contains ("Tarvel.lv2"));
+    EXPECT_TRUE (throughLv2.output.contains ("Tarvel 1.0.0 by Korvane Audio")) << throughLv2.output;
 
     auto vst3Args = juce::StringArray { path ("in.wav"), "-o", path ("vst3.wav") };
     vst3Args.addArray (settings);
@@ -355,15 +356,43 @@ TEST_F (RenderToolTest, SetTakesTheTextsTheReadoutsShow)
     }
 }
 
-TEST_F (RenderToolTest, ShowsProgressOnLongFiles)
+TEST_F (RenderToolTest, ACopiedRendererFindsThePlugInBesideIt)
+{
+    const auto bin = folder.getChildFile ("bin");
+    ASSERT_TRUE (bin.createDirectory());
+    const auto copy = bin.getChildFile ("tarvel-render");
+    ASSERT_TRUE (juce::File (TARVEL_RENDER_EXECUTABLE).copyFileTo (copy));
+    ASSERT_TRUE (copy.setExecutePermission (true));
+    const juce::File built (TARVEL_TEST_BUNDLE);
+
+    const auto inHome = home.getFolder().getChildFile (".vst3/Tarvel.vst3");
+    ASSERT_TRUE (inHome.createDirectory());
+    ASSERT_TRUE (built.copyDirectoryTo (inHome));
+    const auto fromHome = runCommand ({ copy.getFullPathName(), "-o", path ("home.wav") });
+    ASSERT_EQ (0, fromHome.exitCode) << fromHome.output;
+    EXPECT_TRUE (fromHome.output.contains ("Bundle:      " + inHome.getFullPathName() + " (from ~/.vst3)")) << fromHome.output;
+
+    const auto beside = bin.getChildFile ("Tarvel.vst3");
+    ASSERT_TRUE (built.copyDirectoryTo (beside));
+    const auto fromBeside = runCommand ({ copy.getFullPathName(), "-o", path ("beside.wav") });
+    ASSERT_EQ (0, fromBeside.exitCode) << fromBeside.output;
+    EXPECT_TRUE (fromBeside.output.contains ("Bundle:      " + beside.getFullPathName() + " (beside this program)")) << fromBeside.output;
+}
+
+TEST_F (RenderToolTest, ShowsProgressOnLongFilesOnlyOnATerminal)
 {
     juce::AudioBuffer<float> silence (1, 8000 * 25);
     silence.clear();
     writeAudio (folder.getChildFile ("long.wav"), silence, 8000.0, 16);
+    const juce::String command = juce::String (TARVEL_RENDER_EXECUTABLE) + " '" + path ("long.wav") + "' -o '" + path ("long-out.wav") + "'";
 
-    const auto result = runRender ({ path ("long.wav"), "-o", path ("long-out.wav") });
-    ASSERT_EQ (0, result.exitCode) << result.output;
-    EXPECT_TRUE (result.output.contains ("] 100%"));
+    const auto onTerminal = runCommand ({ "script", "-qec", command, "/dev/null" });
+    ASSERT_EQ (0, onTerminal.exitCode) << onTerminal.output;
+    EXPECT_TRUE (onTerminal.output.contains ("] 100%")) << onTerminal.output;
+
+    const auto intoPipe = runRender ({ path ("long.wav"), "-o", path ("long-out.wav") });
+    ASSERT_EQ (0, intoPipe.exitCode) << intoPipe.output;
+    EXPECT_FALSE (intoPipe.output.contains ("%")) << intoPipe.output;
 }
 
 TEST_F (RenderToolTest, BadInputFailsWithOneClearLineAndWritesNothing)

@@ -9,24 +9,12 @@
 #include "RenderSession.h"
 
 #include <iostream>
+#include <unistd.h>
 
 namespace
 {
-    int fail (const juce::String& message)
-    {
-        std::cerr << "tarvel-render: error: " << message << std::endl;
-        return 1;
-    }
-
-    juce::String validParameterIds()
-    {
-        juce::StringArray ids;
-        for (const auto* id : ParameterIds::all)
-            ids.add (id);
-        return ids.joinIntoString (", ");
-    }
-
-    /** A text progress bar on stderr, for renders long enough to wait for. */
+    /** A text progress bar on stderr, for renders long enough to wait for, shown only when
+        stderr is a terminal. */
     class ProgressBar
     {
     public:
@@ -41,25 +29,84 @@ namespace
             std::cerr << "\r[" << std::string (static_cast<size_t> (filled), '#')
                       << std::string (static_cast<size_t> (width - filled), ' ') << "] "
                       << juce::roundToInt (fraction * 100.0) << "%" << std::flush;
+            lineOpen = filled < width;
 
-            if (filled == width)
+            if (! lineOpen)
                 std::cerr << std::endl;
+        }
+
+        /** Ends a bar left unfinished, so that what follows starts a line of its own. */
+        void endLine()
+        {
+            if (lineOpen)
+                std::cerr << std::endl;
+            lineOpen = false;
         }
 
     private:
         int shown = -1;
+        bool lineOpen = false;
     };
+
+    ProgressBar progressBar;
+
+    int fail (const juce::String& message)
+    {
+        progressBar.endLine();
+        std::cerr << "tarvel-render: error: " << message << std::endl;
+        return 1;
+    }
+
+    juce::String validParameterIds()
+    {
+        juce::StringArray ids;
+        for (const auto* id : ParameterIds::all)
+            ids.add (id);
+        return ids.joinIntoString (", ");
+    }
 
     constexpr double progressBarMinimumSeconds = 20.0;
     constexpr double demoSampleRate = 48000.0;
 
-    /** Installed from the package, the renderer uses the VST3 installed with it under the same
-        prefix; run from a build folder, the one that build made. */
-    juce::File defaultPluginBundle()
+    struct BundleChoice
     {
-        const auto prefix = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory().getParentDirectory();
-        const auto installed = prefix.getChildFile ("lib/vst3/Tarvel.vst3");
-        return installed.isDirectory() ? installed : juce::File (TARVEL_DEFAULT_BUNDLE);
+        juce::File bundle;
+        juce::String where;   // how it was found, for the report
+    };
+
+    /** The VST3 to use without --plugin. Run from its build folder, the renderer uses the
+        bundle that build made; installed or copied anywhere, the first Tarvel.vst3 beside it
+        (in its folder or its prefix's lib/vst3), in ~/.vst3 or in /usr/lib/vst3. */
+    BundleChoice findDefaultBundle()
+    {
+        const auto folder = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory();
+        const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+        const juce::String name ("Tarvel.vst3");
+
+        const BundleChoice candidates[] {
+            { folder.getChildFile (name), "beside this program" },
+            { folder.getSiblingFile ("lib/vst3").getChildFile (name), "installed with this program" },
+            { folder == juce::File (TARVEL_BUILD_TOOLS_DIR) ? juce::File (TARVEL_BUILD_BUNDLE) : juce::File(),
+              "made by this build" },
+            { home.getChildFile (".vst3").getChildFile (name), "from ~/.vst3" },
+            { juce::File ("/usr/lib/vst3").getChildFile (name), "from /usr/lib/vst3" },
+        };
+
+        for (const auto& candidate : candidates)
+            if (candidate.bundle != juce::File() && candidate.bundle.isDirectory())
+                return candidate;
+
+        return {};
+    }
+
+    /** JUCE's LV2 host leaves the version out; the bundle's description has it as the
+        release's revision, as JUCE's LV2 wrapper writes it. */
+    juce::String lv2Version (const juce::File& bundle)
+    {
+        return bundle.getChildFile ("dsp.ttl").loadFileAsString()
+                   .fromFirstOccurrenceOf ("doap:revision", false, false)
+                   .fromFirstOccurrenceOf ("\"", false, false)
+                   .upToFirstOccurrenceOf ("\"", false, false);
     }
 
     juce::String describeFormat (double sampleRate, int numChannels, SampleFormat format, const juce::String& type)
@@ -71,9 +118,10 @@ namespace
     {
         const juce::ScopedJuceInitialiser_GUI juceInitialiser;
 
+        const auto defaultBundle = findDefaultBundle();
         RenderOptions options;
         juce::String error;
-        if (! RenderOptions::parse (args, defaultPluginBundle(), options, error))
+        if (! RenderOptions::parse (args, defaultBundle.bundle, options, error))
             return fail (error);
 
         if (options.showHelp)
@@ -89,6 +137,9 @@ namespace
             std::cout << presets.describe();
             return 0;
         }
+
+        if (options.plugin == juce::File())
+            return fail ("no Tarvel.vst3 beside this program, in ~/.vst3 or in /usr/lib/vst3: name one with --plugin");
 
         PresetCatalogue::ParameterValues presetValues;
         if (options.preset.isNotEmpty() && ! presets.findValues (options.preset, presetValues, error))
@@ -150,9 +201,12 @@ namespace
         }
 
         const auto& description = plugin->getDescription();
-        std::cout << "Plug-in:     " << description.name << " " << description.version << " by "
-                  << description.manufacturerName << " (" << description.category << ")\n"
-                  << "Bundle:      " << options.plugin.getFullPathName() << "\n"
+        const auto version = description.version.isNotEmpty() ? description.version : lv2Version (options.plugin);
+        const auto bundleSource = options.plugin == defaultBundle.bundle ? defaultBundle.where : juce::String ("given with --plugin");
+
+        std::cout << "Plug-in:     " << description.name << " " << version << " by "
+                  << description.manufacturerName << " (" << description.category << ", " << description.pluginFormatName << ")\n"
+                  << "Bundle:      " << options.plugin.getFullPathName() << " (" << bundleSource << ")\n"
                   << "Input:       " << inputDescription
                   << "\nOutput:      " << options.output.getFullPathName()
                   << "\nPreset:      " << (options.preset.isNotEmpty() ? options.preset : juce::String ("none"))
@@ -162,12 +216,10 @@ namespace
             if (auto* parameter = plugin->findParameter (id))
                 std::cout << "  " << juce::String (id).paddedRight (' ', 16) << parameter->getCurrentValueAsText() << "\n";
 
-        ProgressBar bar;
+        std::cout << std::flush;
+
         const auto totalSeconds = static_cast<double> (source->getTotalLength()) / sampleRate;
-        const auto progress = [&bar, totalSeconds] (double fraction) {
-            if (totalSeconds >= progressBarMinimumSeconds)
-                bar.update (fraction);
-        };
+        const auto showProgress = totalSeconds >= progressBarMinimumSeconds && ::isatty (STDERR_FILENO) == 1;
 
         RenderSession::Job job;
         job.source = source.get();
@@ -176,12 +228,16 @@ namespace
         job.blockSize = options.blockSize;
         job.output = options.output;
         job.format = outputFormat;
-        job.progress = progress;
         job.stopRequested = InterruptSignals::pending;
+        if (showProgress)
+            job.progress = [] (double fraction) { progressBar.update (fraction); };
 
         const auto result = RenderSession::render (plugin->getInstance(), job);
         if (result.stoppedBySignal != 0)
+        {
+            progressBar.endLine();
             return 128 + result.stoppedBySignal;
+        }
 
         if (result.error.isNotEmpty())
             return fail (result.error);
