@@ -88,20 +88,20 @@ namespace
         ASSERT_TRUE (cut.replaceWithData (data.getData(), static_cast<size_t> (bytes)));
     }
 
-    /** A WAV of 64-bit float samples, which JUCE cannot read. */
-    void writeDoubleWav (const juce::File& file)
+    /** A short WAV whose samples are in an encoding JUCE cannot read. */
+    void writeUnreadableWav (const juce::File& file, short formatTag, short bits)
     {
         juce::MemoryOutputStream out;
         const auto chunk = [&out] (const char* id, int size) { out.write (id, 4); out.writeInt (size); };
         chunk ("RIFF", 4 + 8 + 16 + 8 + 64);
         out.write ("WAVE", 4);
         chunk ("fmt ", 16);
-        out.writeShort (3);
+        out.writeShort (formatTag);
         out.writeShort (1);
         out.writeInt (48000);
-        out.writeInt (48000 * 8);
-        out.writeShort (8);
-        out.writeShort (64);
+        out.writeInt (48000 * bits / 8);
+        out.writeShort (static_cast<short> (bits / 8));
+        out.writeShort (bits);
         chunk ("data", 64);
         out.writeRepeatedByte (0, 64);
         ASSERT_TRUE (file.replaceWithData (out.getData(), out.getDataSize()));
@@ -401,7 +401,8 @@ TEST_F (RenderToolTest, BadInputFailsWithOneClearLineAndWritesNothing)
     writeAudio (folder.getChildFile ("surround.wav"), noise (6, 1000), 48000.0, 24);
     folder.getChildFile ("text.wav").replaceWithText ("not audio");
     folder.getChildFile ("empty.vst3").createDirectory();
-    writeDoubleWav (folder.getChildFile ("double.wav"));
+    writeUnreadableWav (folder.getChildFile ("double.wav"), 3, 64);
+    writeUnreadableWav (folder.getChildFile ("adpcm.wav"), 2, 4);
 
     // Half a second each, cut: the WAV exactly after 0.25 s (JUCE's WAV header is 104 bytes).
     const auto whole = noise (2, 24000);
@@ -432,6 +433,8 @@ TEST_F (RenderToolTest, BadInputFailsWithOneClearLineAndWritesNothing)
         { "input that is not audio", { path ("text.wav"), "-o", path ("out.wav") },
           "text.wav: it is not a WAV, AIFF or FLAC file" },
         { "64-bit float input", { path ("double.wav"), "-o", path ("out.wav") }, "64-bit float WAV is not supported" },
+        { "compressed WAV input", { path ("adpcm.wav"), "-o", path ("out.wav") },
+          "adpcm.wav: WAV encoding 0x0002 is not supported (PCM and 32-bit float are)" },
         { "too many channels", { path ("surround.wav"), "-o", path ("out.wav") }, "the input has 6 channels" },
         { "cut WAV", { path ("cut.wav"), "-o", path ("out.wav") },
           "cut.wav ends early: its header promises 0.50 s of audio, only the first 0.25 s is there" },

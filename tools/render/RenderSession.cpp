@@ -2,6 +2,8 @@
 
 #include "SampleWriter.h"
 
+#include <cmath>
+
 juce::AudioBuffer<float> RenderSession::makeDemoSignal (double sampleRate)
 {
     constexpr double seconds = 4.0;
