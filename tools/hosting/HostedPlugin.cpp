@@ -1,6 +1,10 @@
 #include "HostedPlugin.h"
 
+#include "panel/KnobValueText.h"
+#include "processor/ParameterIds.h"
+
 #include <cmath>
+#include <optional>
 
 namespace
 {
@@ -25,13 +29,30 @@ namespace
         return true;
     }
 
-    bool isNumber (const juce::String& text)
+    std::optional<KnobValueText::Knob> knobFor (const juce::String& parameterId)
+    {
+        if (parameterId == ParameterIds::width)        return KnobValueText::Knob::width;
+        if (parameterId == ParameterIds::monoBassFreq) return KnobValueText::Knob::cutoff;
+        if (parameterId == ParameterIds::balance)      return KnobValueText::Knob::balance;
+        if (parameterId == ParameterIds::output)       return KnobValueText::Knob::output;
+        return std::nullopt;
+    }
+
+    /** A value as the editor's readouts show it or as users type it there ("150%", "-3dB",
+        "90 Hz", "L30", "CENTER"), or a plain number. The readouts read text without a
+        number as 0; here that is an error. */
+    std::optional<double> parseValueText (const juce::String& parameterId, const juce::String& text)
     {
         const auto trimmed = text.trim();
-        return trimmed.isNotEmpty()
-            && trimmed.containsOnly ("0123456789.-+eE")
-            && std::isfinite (trimmed.getDoubleValue())
-            && trimmed.containsAnyOf ("0123456789");
+        const auto knob = knobFor (parameterId);
+        const auto isCentre = knob == KnobValueText::Knob::balance
+                           && juce::StringArray { "C", "CENTER", "CENTRE" }.contains (trimmed.toUpperCase());
+
+        if (! knob.has_value() || ! (isCentre || trimmed.containsAnyOf ("0123456789")))
+            return std::nullopt;
+
+        const auto value = KnobValueText::parse (*knob, trimmed);
+        return std::isfinite (value) ? std::optional<double> (value) : std::nullopt;
     }
 }
 
@@ -161,17 +182,17 @@ juce::String HostedPlugin::setPlainValue (const juce::String& parameterId, const
         return {};
     }
 
-    if (! isNumber (text))
+    const auto requested = parseValueText (parameterId, text);
+    if (! requested.has_value())
         return "'" + text + "' is not a number for '" + parameterId + "'";
 
-    // The plug-in converts the text to its range; a value it had to clamp reads back differently.
-    const auto requested = text.trim().getDoubleValue();
-    const auto normalised = parameter->getValueForText (text.trim());
+    // The plug-in converts the number to its range; a value it had to clamp reads back differently.
+    const auto normalised = parameter->getValueForText (juce::String (*requested));
     const auto appliedText = parameter->getText (normalised, 64);
     const auto applied = appliedText.getDoubleValue();
     const auto resolution = 0.5 * std::pow (10.0, -juce::jmax (0, appliedText.fromLastOccurrenceOf (".", false, false).length()));
 
-    if (std::abs (applied - requested) > resolution + 1.0e-9)
+    if (std::abs (applied - *requested) > resolution + 1.0e-9)
         return "value " + text.trim() + " for '" + parameterId + "' is out of range ("
              + parameter->getText (0.0f, 64) + " to " + parameter->getText (1.0f, 64) + ")";
 

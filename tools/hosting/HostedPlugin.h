@@ -20,7 +20,8 @@ public:
     /** The host-side parameter behind one of the plug-in's string IDs, or nullptr. */
     juce::AudioProcessorParameter* findParameter (const juce::String& parameterId) const;
 
-    /** Sets a parameter from a plain value written as text ("150", "-3", "on").
+    /** Sets a parameter from text: a number, or a knob value as the editor shows it ("150%",
+        "-3 dB", "90Hz", "L30"), or "on"/"off" for a switch.
         Returns an empty string on success, else a one-line reason. */
     juce::String setPlainValue (const juce::String& parameterId, const juce::String& text);
 

@@ -1,22 +1,43 @@
 #include "RenderOptions.h"
 
+#include <sys/stat.h>
+
+namespace
+{
+    /** A file nobody may write to. Root could, so the permission bits are asked as well. */
+    bool isReadOnly (const juce::File& file)
+    {
+        struct stat info {};
+        if (::stat (file.getFullPathName().toRawUTF8(), &info) != 0)
+            return false;
+
+        return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ! file.hasWriteAccess();
+    }
+}
+
 juce::String RenderOptions::usage()
 {
-    return "usage: tarvel-render [--plugin BUNDLE] [--preset NAME] [--set ID=VALUE]... [--block-size N] [INPUT] [-o OUTPUT]\n"
+    return "usage: tarvel-render [--plugin BUNDLE] [--preset NAME] [--set ID=VALUE]... [--block-size N]\n"
+           "                     [--bits 16|24|32f] [INPUT] [-o OUTPUT]\n"
            "       tarvel-render --list-presets\n"
            "\n"
            "Streams INPUT (WAV, AIFF or FLAC) through the Tarvel plug-in, VST3 or LV2, and writes OUTPUT.\n"
            "Without INPUT a short stereo demo signal is rendered.\n"
            "\n"
-           "  --plugin BUNDLE   the Tarvel.vst3 or Tarvel.lv2 bundle to load (default: the VST3\n"
-           "                    installed with this program, else the one its build made)\n"
+           "  --plugin BUNDLE   the Tarvel.vst3 or Tarvel.lv2 bundle to load (default: the VST3 its\n"
+           "                    build made, or the first Tarvel.vst3 beside this program, in\n"
+           "                    ~/.vst3 or in /usr/lib/vst3)\n"
            "  --preset NAME     apply a factory preset, or else the user preset of that name;\n"
            "                    like the plug-in, it keeps power and output as they are\n"
-           "  --set ID=VALUE    set a parameter to a plain value before rendering, e.g. width=150,\n"
-           "                    output=-3, monoBassEnabled=on (applied after --preset)\n"
+           "  --set ID=VALUE    set a parameter before rendering, as its readout shows it or as a\n"
+           "                    plain number: width=150%, output=-3dB, monoBassFreq=90Hz, balance=L30,\n"
+           "                    monoBassEnabled=on (applied after --preset)\n"
            "  --block-size N    samples per processing block (default 512)\n"
            "  -o, --output FILE output file; its extension picks WAV, AIFF or FLAC\n"
            "                    (default: tarvel-demo.wav, or INPUT-tarvel.wav beside INPUT)\n"
+           "  --bits 16|24|32f  the output's samples: 16- or 24-bit, or 32-bit float (WAV only);\n"
+           "                    by default the input's, as far as the output type holds them\n"
+           "                    (AIFF and FLAC at most 24-bit; the demo signal is float)\n"
            "  --list-presets    list the factory and user presets and exit\n"
            "  -h, --help        show this text\n";
 }
@@ -95,6 +116,17 @@ bool RenderOptions::parse (const juce::StringArray& args, const juce::File& defa
             }
             result.blockSize = value.getIntValue();
         }
+        else if (arg == "--bits")
+        {
+            if (! takeValue (value))
+                return false;
+            result.bits = SampleFormat::fromOption (value);
+            if (! result.bits.has_value())
+            {
+                error = "--bits takes 16, 24 or 32f, not '" + value + "'";
+                return false;
+            }
+        }
         else if (arg == "-o" || arg == "--output")
         {
             if (! takeValue (outputPath))
@@ -126,17 +158,50 @@ bool RenderOptions::parse (const juce::StringArray& args, const juce::File& defa
     else
         result.output = cwd.getChildFile ("tarvel-demo.wav");
 
+    const auto outputName = "'" + (outputPath.isNotEmpty() ? outputPath : result.output.getFullPathName()) + "'";
+
+    if (result.output.isDirectory())
+    {
+        error = outputName + " is a folder: name a file inside it, e.g. " + result.output.getChildFile ("out.wav").getFullPathName();
+        return false;
+    }
+
+    if (result.output.getFileExtension().isEmpty())
+    {
+        error = outputName + " has no file extension: use .wav, .aiff or .flac";
+        return false;
+    }
+
     if (! result.output.hasFileExtension ("wav;aif;aiff;flac"))
     {
         error = "cannot write '" + result.output.getFileExtension() + "' files: use .wav, .aiff or .flac";
         return false;
     }
 
-    if (result.input != juce::File() && result.input == result.output)
+    if (isReadOnly (result.output))
     {
-        error = "the output path is the input path: " + result.input.getFullPathName();
+        error = "the output file is read-only: " + result.output.getFullPathName();
+        return false;
+    }
+
+    if (result.input != juce::File() && isSameFile (result.input, result.output))
+    {
+        error = "the output file is the input file " + result.input.getFullPathName()
+              + (result.input == result.output ? juce::String() : " (through a link)");
         return false;
     }
 
     return true;
+}
+
+bool RenderOptions::isSameFile (const juce::File& a, const juce::File& b)
+{
+    if (a == b)
+        return true;
+
+    // stat() follows symbolic links; a hard link is the same inode under another name.
+    struct stat first {}, second {};
+    return ::stat (a.getFullPathName().toRawUTF8(), &first) == 0
+        && ::stat (b.getFullPathName().toRawUTF8(), &second) == 0
+        && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "SampleFormat.h"
+
 #include <juce_core/juce_core.h>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -12,6 +15,7 @@ struct RenderOptions
     juce::File input;           // none: render the demo signal
     juce::File output;
     int blockSize = 512;
+    std::optional<SampleFormat> bits;   // none: keep the input's where the output type can hold it
     juce::String preset;        // none: the plug-in's defaults
     std::vector<std::pair<juce::String, juce::String>> settings;   // parameter ID, plain value text; in order given
     bool showHelp = false;
@@ -22,4 +26,7 @@ struct RenderOptions
                        RenderOptions& result, juce::String& error);
 
     static juce::String usage();
+
+    /** Whether two paths name the same file, through links of either kind. */
+    static bool isSameFile (const juce::File& a, const juce::File& b);
 };

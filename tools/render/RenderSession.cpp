@@ -1,13 +1,8 @@
 #include "RenderSession.h"
 
-namespace
-{
-    int pickBitDepth (juce::AudioFormat& format)
-    {
-        const auto depths = format.getPossibleBitDepths();
-        return depths.contains (32) ? 32 : 24;
-    }
-}
+#include "SampleWriter.h"
+
+#include <cmath>
 
 juce::AudioBuffer<float> RenderSession::makeDemoSignal (double sampleRate)
 {
@@ -33,21 +28,31 @@ juce::AudioBuffer<float> RenderSession::makeDemoSignal (double sampleRate)
     return demo;
 }
 
-RenderSession::Result RenderSession::render (juce::AudioProcessor& plugin, juce::PositionableAudioSource& source,
-                                             int numChannels, double sampleRate, int blockSize,
-                                             const juce::File& output, const ProgressCallback& progress)
+void RenderSession::prepareWithSettingsInPlace (juce::AudioProcessor& plugin, const Job& job)
+{
+    plugin.setRateAndBufferSizeDetails (job.sampleRate, job.blockSize);
+    plugin.prepareToPlay (job.sampleRate, job.blockSize);
+
+    // An LV2 plug-in is prepared before its state is restored, and hears of parameter changes
+    // with the next block, so it would ramp from its defaults into the first samples. Silence
+    // for longer than any ramp delivers the settings and lets them settle, and leaves the
+    // filters as empty as a fresh start does.
+    juce::AudioBuffer<float> silence (job.numChannels, job.blockSize);
+    silence.clear();
+    juce::MidiBuffer midi;
+    const auto settleSamples = static_cast<int> (std::ceil (settleSeconds * job.sampleRate));
+
+    for (int done = 0; done < settleSamples; done += job.blockSize)
+    {
+        plugin.processBlock (silence, midi);
+        silence.clear();
+    }
+}
+
+RenderSession::Result RenderSession::render (juce::AudioProcessor& plugin, const Job& job)
 {
     Result result;
-
-    juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
-
-    auto* format = formats.findFormatForFileExtension (output.getFileExtension());
-    if (format == nullptr)
-    {
-        result.error = "cannot write '" + output.getFileExtension() + "' files: use .wav, .aiff or .flac";
-        return result;
-    }
+    const auto& output = job.output;
 
     if (! output.getParentDirectory().isDirectory())
     {
@@ -56,64 +61,54 @@ RenderSession::Result RenderSession::render (juce::AudioProcessor& plugin, juce:
     }
 
     juce::TemporaryFile temporary (output);
-    std::unique_ptr<juce::AudioFormatWriter> writer;
-    {
-        auto stream = std::make_unique<juce::FileOutputStream> (temporary.getFile());
-        if (stream->failedToOpen())
-        {
-            result.error = "cannot write to " + output.getParentDirectory().getFullPathName();
-            return result;
-        }
+    auto writer = SampleWriter::create (temporary.getFile(), output, job.sampleRate, job.numChannels, job.format, result.error);
+    if (writer == nullptr)
+        return result;
 
-        writer.reset (format->createWriterFor (stream.get(), sampleRate, static_cast<unsigned int> (numChannels),
-                                               pickBitDepth (*format), {}, 0));
-        if (writer == nullptr)
-        {
-            result.error = "cannot write " + format->getFormatName() + " at " + juce::String (sampleRate)
-                         + " Hz with " + juce::String (numChannels) + " channel(s)";
-            return result;
-        }
+    prepareWithSettingsInPlace (plugin, job);
+    auto& source = *job.source;
+    source.prepareToPlay (job.blockSize, job.sampleRate);
 
-        stream.release();   // the writer owns it now
-    }
-
-    plugin.setRateAndBufferSizeDetails (sampleRate, blockSize);
-    plugin.prepareToPlay (sampleRate, blockSize);
-    source.prepareToPlay (blockSize, sampleRate);
-
-    juce::AudioBuffer<float> buffer (numChannels, blockSize);
+    juce::AudioBuffer<float> buffer (job.numChannels, job.blockSize);
     juce::MidiBuffer midi;
     const auto total = source.getTotalLength();
 
     for (juce::int64 position = 0; position < total;)
     {
-        const auto numSamples = static_cast<int> (juce::jmin<juce::int64> (blockSize, total - position));
-        buffer.setSize (numChannels, numSamples, false, false, true);
+        if (job.stopRequested && (result.stoppedBySignal = job.stopRequested()) != 0)
+        {
+            result.error = "interrupted";
+            break;
+        }
+
+        const auto numSamples = static_cast<int> (juce::jmin<juce::int64> (job.blockSize, total - position));
+        buffer.setSize (job.numChannels, numSamples, false, false, true);
 
         source.getNextAudioBlock (juce::AudioSourceChannelInfo (&buffer, 0, numSamples));
         plugin.processBlock (buffer, midi);
 
         const auto* left = buffer.getReadPointer (0);
-        const auto* right = buffer.getReadPointer (numChannels > 1 ? 1 : 0);
+        const auto* right = buffer.getReadPointer (job.numChannels > 1 ? 1 : 0);
         for (int n = 0; n < numSamples; ++n)
             result.sums.add (left[n], right[n]);
 
-        if (! writer->writeFromAudioSampleBuffer (buffer, 0, numSamples))
+        if (! writer->write (buffer, numSamples))
         {
             result.error = "writing the output failed (disk full?)";
             break;
         }
 
         position += numSamples;
-        if (progress)
-            progress (static_cast<double> (position) / static_cast<double> (total));
+        if (job.progress)
+            job.progress (static_cast<double> (position) / static_cast<double> (total));
     }
 
     plugin.releaseResources();
     source.releaseResources();
     result.numSamples = total;
+    result.numClippedSamples = writer->getNumClippedSamples();
 
-    writer.reset();   // flushes and closes the temporary file
+    writer->finish();   // flushes and closes the temporary file, which goes unless it replaces the output
 
     if (result.error.isEmpty() && ! temporary.overwriteTargetFileWithTemporary())
         result.error = "cannot replace " + output.getFullPathName();
