@@ -2,6 +2,8 @@
 
 #include <juce_events/juce_events.h>
 
+#include <functional>
+
 namespace juce
 {
     // One step of the framework's own message loop (in juce::detail from JUCE 8 on). The
@@ -15,5 +17,26 @@ inline void deliverPendingMessages()
 {
     while (juce::dispatchNextMessageOnSystemQueue (true))
     {
+    }
+}
+
+/** Runs the message loop as a host's would, the display's events and timers included, until
+    the condition holds or the time is up; true when it holds. What a window system does
+    arrives when it arrives, later on a busy machine: tests wait for it, not for a fixed
+    amount of work or time. */
+inline bool deliverMessagesUntil (const std::function<bool()>& condition, int timeoutMs = 20000)
+{
+    const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (timeoutMs);
+
+    for (;;)
+    {
+        deliverPendingMessages();
+        if (condition())
+            return true;
+
+        if (juce::Time::getMillisecondCounter() >= end)
+            return false;
+
+        juce::Thread::sleep (2);
     }
 }

@@ -68,7 +68,7 @@ protected:
 
 TEST_F (PluginStorageTest, KeepsPresetsPerCompanyProductAndVersionBelowTheUserDataFolder)
 {
-    const auto base = home.getFolder().getChildFile (".config/KorvaneAudio/Tarvel/version_1.0.0");
+    const auto base = home.getFolder().getChildFile (".config/KorvaneAudio/Tarvel/version_" TARVEL_VERSION);
     EXPECT_EQ (base, storage.getBaseDirectory());
     EXPECT_EQ (base.getChildFile ("Presets"), presetFolder());
     EXPECT_EQ (base.getChildFile ("Presets/My Mix2.xml"), storage.getPresetFile ("My Mix/2"));
@@ -241,7 +241,7 @@ TEST_F (PluginStorageTest, NoNameReachesAFileOutsideThePresetFolder)
     ASSERT_TRUE (outside.replaceWithText ("<PARAMETERS/>"));
     ASSERT_TRUE (storage.writePresetFile ("Inside", stateWithWidth (50.0)));
 
-    for (const auto* name : { "../outside", "../../version_1.0.0/outside", "/tmp/outside", "~/outside", "~root/outside", "..", "." })
+    for (const auto* name : { "../outside", "../../version_" TARVEL_VERSION "/outside", "/tmp/outside", "~/outside", "~root/outside", "..", "." })
     {
         SCOPED_TRACE (name);
         EXPECT_EQ (presetFolder(), storage.getPresetFile (name).getParentDirectory());

@@ -7,7 +7,7 @@
 struct ProductConfig
 {
     juce::String productName { "Tarvel" };
-    juce::String version { "1.0.0" };
+    juce::String version { TARVEL_VERSION };
     juce::String companyFolderName { "KorvaneAudio" };
 
     float screenHeightFraction = 0.72f;

@@ -35,18 +35,7 @@ protected:
 
     juce::File presetFile (const juce::String& name) const
     {
-        return home.getFolder().getChildFile (".config/KorvaneAudio/Tarvel/version_1.0.0/Presets").getChildFile (name + ".xml");
-    }
-
-    /** Runs the message loop for a while, as a host's would, timers included. */
-    static void runMessageLoopFor (int milliseconds)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (milliseconds);
-        while (juce::Time::getMillisecondCounter() < end)
-        {
-            if (! juce::dispatchNextMessageOnSystemQueue (true))
-                juce::Thread::sleep (5);
-        }
+        return home.getFolder().getChildFile (".config/KorvaneAudio/Tarvel/version_" TARVEL_VERSION "/Presets").getChildFile (name + ".xml");
     }
 
     static int numModalComponents() { return juce::ModalComponentManager::getInstance()->getNumModalComponents(); }

@@ -28,12 +28,10 @@ TEST_F (EditorOnDisplay, ClosingTheEditorWithAMenuOpenDismissesItAndIgnoresIt)
             if (child->getName() == buttonName)
                 dynamic_cast<juce::Button*> (child)->triggerClick();
 
-        deliverPendingMessages();
-        ASSERT_EQ (1, numModalComponents()) << "the menu should be open";
+        ASSERT_TRUE (deliverMessagesUntil ([] { return numModalComponents() == 1; })) << "the menu should be open";
 
         editor.reset();
-        deliverPendingMessages();
-        EXPECT_EQ (0, numModalComponents());
+        EXPECT_TRUE (deliverMessagesUntil ([] { return numModalComponents() == 0; })) << "the menu should be gone";
         EXPECT_EQ (70.0f, processor.getParameterValue (id::width));
         EXPECT_EQ (juce::String ("Presets *"), processor.getCurrentPresetDisplayName());
 
@@ -53,11 +51,10 @@ TEST_F (EditorOnDisplay, ClosingTheEditorWithADialogOpenClosesItAndIgnoresItsRes
     ASSERT_NE (saveDialog.getComponent(), notice.getComponent());
 
     editor.reset();
-    deliverPendingMessages();
+    EXPECT_TRUE (deliverMessagesUntil ([] { return numModalComponents() == 0; }));
 
     EXPECT_EQ (nullptr, saveDialog.getComponent());
     EXPECT_EQ (nullptr, notice.getComponent());
-    EXPECT_EQ (0, numModalComponents());
     EXPECT_FALSE (presetFile ("Never Saved").exists());
 }
 
@@ -110,8 +107,7 @@ TEST_F (EditorOnDisplay, MakeDefaultReopensTheSettingsMenuShowingItsNewState)
     menuBar().handleSettingsMenuResult (MenuBar::makeDefaultItemId);
     EXPECT_EQ (0, numModalComponents());
 
-    deliverPendingMessages();
-    EXPECT_EQ (1, numModalComponents()) << "the settings menu comes back";
+    EXPECT_TRUE (deliverMessagesUntil ([] { return numModalComponents() == 1; })) << "the settings menu comes back";
     EXPECT_EQ (MenuBar::GuiScalePreset::percent100, editor->getGuiScalePreset()) << "the window keeps its size";
     EXPECT_EQ (949, editor->getWidth());
 }

@@ -56,6 +56,7 @@ TEST_F (PresetDialogs, SavesUnderTheTrimmedNameWithANoticeThatClosesByItself)
     EXPECT_EQ (juce::String ("MyPreset"), typedName());
 
     typeName ("  Vocal Wide  ");
+    const auto beforeSaving = juce::Time::getMillisecondCounter();
     pressKey (juce::KeyPress::returnKey);
 
     EXPECT_TRUE (presetFile ("Vocal Wide").existsAsFile());
@@ -63,10 +64,8 @@ TEST_F (PresetDialogs, SavesUnderTheTrimmedNameWithANoticeThatClosesByItself)
     ASSERT_EQ (juce::String ("Success"), dialogTitle());
     EXPECT_EQ (juce::String ("Preset \"Vocal Wide\" has been saved."), dialogMessage());
 
-    runMessageLoopFor (2500);
-    EXPECT_EQ (juce::String ("Success"), dialogTitle()) << "still open before three seconds";
-    runMessageLoopFor (1000);
-    EXPECT_EQ (nullptr, dialog());
+    EXPECT_TRUE (deliverMessagesUntil ([] { return dialog() == nullptr; })) << "the notice closes by itself";
+    EXPECT_GE (juce::Time::getMillisecondCounter() - beforeSaving, 3000u) << "not before three seconds";
 }
 
 TEST_F (PresetDialogs, SavingOverAnExistingPresetAsksFirst)

@@ -4,7 +4,7 @@ namespace
 {
     juce::File settingsFile (const ScopedTemporaryHome& home)
     {
-        return home.getFolder().getChildFile (".config/KorvaneAudio/Tarvel/version_1.0.0/Tarvel.settings");
+        return home.getFolder().getChildFile (".config/KorvaneAudio/Tarvel/version_" TARVEL_VERSION "/Tarvel.settings");
     }
 
     juce::MemoryBlock bytesOf (const juce::String& text)

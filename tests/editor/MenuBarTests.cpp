@@ -136,7 +136,7 @@ TEST_F (MenuBarFixture, MenuResultsActOnlyInTheirRangesOnTheListAsItIsNow)
 
     // The menu was opened with A and B; A was removed meanwhile. The second entry is gone,
     // and the first now means B.
-    const auto presetFolder = home.getFolder().getChildFile (".config/KorvaneAudio/Tarvel/version_1.0.0/Presets");
+    const auto presetFolder = home.getFolder().getChildFile (".config/KorvaneAudio/Tarvel/version_" TARVEL_VERSION "/Presets");
     ASSERT_TRUE (presetFolder.getChildFile ("A.xml").deleteFile());
 
     menuBar.handlePresetMenuResult (MenuBar::loadUserPresetItemBase + 1);

@@ -42,7 +42,7 @@ protected:
                                           "-B", folder.getFullPathName() }, 600000);
         ASSERT_EQ (0, packed.exitCode) << packed.output;
 
-        package = folder.getChildFile ("tarvel_1.0.0_amd64.deb");
+        package = folder.getChildFile ("tarvel_" TARVEL_VERSION "_amd64.deb");
         ASSERT_TRUE (package.existsAsFile()) << packed.output;
     }
 
@@ -52,7 +52,7 @@ protected:
 TEST_F (DebianPackageTest, DescribesItselfAndPutsEverythingUnderUsr)
 {
     EXPECT_EQ (juce::String ("tarvel"), field (package, "Package"));
-    EXPECT_EQ (juce::String ("1.0.0"), field (package, "Version"));
+    EXPECT_EQ (juce::String (TARVEL_VERSION), field (package, "Version"));
     EXPECT_EQ (juce::String ("amd64"), field (package, "Architecture"));
     EXPECT_TRUE (field (package, "Depends").contains ("libc6")) << "shared-library dependencies missing";
 

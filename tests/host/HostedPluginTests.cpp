@@ -40,7 +40,7 @@ TEST (HostedPluginTest, DescribesItselfAsADawSeesIt)
 
     EXPECT_EQ (juce::String ("Tarvel"), description.name);
     EXPECT_EQ (juce::String ("Korvane Audio"), description.manufacturerName);
-    EXPECT_EQ (juce::String ("1.0.0"), description.version);
+    EXPECT_EQ (juce::String (TARVEL_VERSION), description.version);
     EXPECT_EQ (juce::String ("Fx|Dynamics|Spatial|Stereo|Tools"), description.category);
     EXPECT_EQ (juce::String ("VST3"), description.pluginFormatName);
     EXPECT_FALSE (description.isInstrument);

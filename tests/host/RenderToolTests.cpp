@@ -137,7 +137,7 @@ TEST_F (RenderToolTest, RendersTheDemoAndReportsIdentitySettingsAndLevels)
     const auto result = runRender ({ "-o", path ("demo.wav"), "--set", "width=150" });
 
     ASSERT_EQ (0, result.exitCode) << result.output;
-    EXPECT_TRUE (result.output.contains ("Tarvel 1.0.0 by Korvane Audio"));
+    EXPECT_TRUE (result.output.contains ("Tarvel " TARVEL_VERSION " by Korvane Audio"));
     EXPECT_TRUE (result.output.contains ("demo signal"));
     EXPECT_TRUE (result.output.containsWholeWord ("150.00"));
     EXPECT_TRUE (result.output.contains ("RMS left:"));
@@ -181,7 +181,7 @@ TEST_F (RenderToolTest, RendersThroughTheLv2BundleAsThroughTheVst3FromTheFirstFr
     const auto throughLv2 = runRender (lv2Args);
     ASSERT_EQ (0, throughLv2.exitCode) << throughLv2.output;
     EXPECT_TRUE (throughLv2.output.contains ("Tarvel.lv2"));
-    EXPECT_TRUE (throughLv2.output.contains ("Tarvel 1.0.0 by Korvane Audio")) << throughLv2.output;
+    EXPECT_TRUE (throughLv2.output.contains ("Tarvel " TARVEL_VERSION " by Korvane Audio")) << throughLv2.output;
 
     auto vst3Args = juce::StringArray { path ("in.wav"), "-o", path ("vst3.wav") };
     vst3Args.addArray (settings);

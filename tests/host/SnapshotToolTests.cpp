@@ -60,7 +60,7 @@ TEST (SnapshotTool, PaintsTheWholeEditorWithItsMenuBarAndPresetName)
     EXPECT_EQ (juce::Colour (0xFF0A0B0C), image.getPixelAt (2, 2)) << "the menu bar across the top";
     EXPECT_EQ (juce::Colour (0xFF181E24), image.getPixelAt (290, 12)) << "inside the preset button";
 
-    EXPECT_TRUE (home.getFolder().getChildFile (".config/KorvaneAudio/Tarvel/version_1.0.0/Presets/Mine.xml").existsAsFile());
+    EXPECT_TRUE (home.getFolder().getChildFile (".config/KorvaneAudio/Tarvel/version_" TARVEL_VERSION "/Presets/Mine.xml").existsAsFile());
     EXPECT_EQ (1, runSnapshot ({ "--preset", "Nothing Like It", "-o", picture.getFile().getFullPathName() }).exitCode);
 }
 

@@ -25,7 +25,7 @@ TEST (StandaloneAppTest, StartsHeadlessWithTheEditorInItsWindow)
     const ScopedTemporaryHome home;   // the app keeps its audio settings there
     const juce::TemporaryFile screenshot (".png");
 
-    const auto run = runCommand ({ "xvfb-run", "-a", "-s", "-screen 0 1280x800x24",
+    const auto run = runCommand ({ TARVEL_RUN_ON_DISPLAY, "--screen", "1280x800x24",
                                    TARVEL_STANDALONE_WINDOW_SCRIPT, TARVEL_STANDALONE_APP,
                                    screenshot.getFile().getFullPathName() }, 120000);
     ASSERT_EQ (0, run.exitCode) << run.output;

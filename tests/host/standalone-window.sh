@@ -1,5 +1,5 @@
 #!/bin/sh
-# Run under xvfb-run: starts the standalone app, waits for its window, prints the window's
+# Run on a virtual screen (tests/display/run-on-display.sh): starts the standalone app, waits for its window, prints the window's
 # geometry, takes a screenshot of the screen and closes the app. Fails when no window appears
 # or the app dies on the way.
 # Usage: standalone-window.sh APP SCREENSHOT.png
@@ -21,8 +21,15 @@ until [ -n "$(window_id)" ]; do
     sleep 0.2
 done
 
-# Give the editor time to paint, and the app time to fall over on a stray X error.
-sleep 2
+# Wait until the editor has painted (an empty window has one colour, an editor many), then
+# take the picture; a stray X error would have ended the app by then.
+tries=0
+until [ "$(import -window root -format %k info: 2> /dev/null || echo 0)" -ge 16 ]; do
+    alive || { echo "the app exited after showing its window"; exit 1; }
+    tries=$((tries + 1))
+    [ "$tries" -le 150 ] || { echo "the window was not painted after 30 s"; kill "$pid"; exit 1; }
+    sleep 0.2
+done
 alive || { echo "the app exited after showing its window"; exit 1; }
 
 window=$(window_id)
