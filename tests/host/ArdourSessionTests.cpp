@@ -3,6 +3,7 @@
 // session; these tests run it and judge what it heard.
 
 #include "CommandRun.h"
+#include "presets/FactoryPreset.h"
 
 #include <gtest/gtest.h>
 
@@ -18,9 +19,12 @@ namespace
         std::map<juce::String, juce::String> results;
 
         for (const auto& line : juce::StringArray::fromLines (run.output))
+        {
+            const auto keyAndValue = line.fromFirstOccurrenceOf ("RESULT ", false, false);
+
             if (line.startsWith ("RESULT "))
-                results[line.fromFirstOccurrenceOf (" ", false, false).upToFirstOccurrenceOf (" ", false, false)]
-                    = line.fromLastOccurrenceOf (" ", false, false);
+                results[keyAndValue.upToFirstOccurrenceOf (" ", false, false)] = keyAndValue.fromFirstOccurrenceOf (" ", false, false);
+        }
 
         return results;
     }
@@ -146,6 +150,20 @@ TEST_P (ArdourSessionTest, ProcessesHearsAHostChangeAndReopensWithTheSameSetting
     EXPECT_GT (halfWidth, 0.2 * numberOf (created, "default"));
     EXPECT_LT (halfWidth, 0.8 * numberOf (created, "default"));
     ASSERT_EQ (juce::String ("true"), created.at ("saved"));
+
+    if (! isVst3())
+    {
+        // Ardour's preset menu: the factory presets and Default; choosing Mono Check is heard.
+        auto expected = FactoryPreset::getNames();
+        expected.add ("Default");
+        auto listed = juce::StringArray::fromTokens (created.at ("presets"), ",", "");
+        expected.sort (false);
+        listed.sort (false);
+        EXPECT_EQ (expected, listed);
+        EXPECT_EQ (juce::String ("true"), created.at ("loaded-mono-check"));
+        EXPECT_GT (numberOf (created, "mono-check-signal"), 0.01);
+        EXPECT_EQ (0.0, numberOf (created, "mono-check"));
+    }
 
     const auto saved = savedState (session, isVst3());
     ASSERT_NE (nullptr, saved);

@@ -1,9 +1,10 @@
 -- Drives Tarvel in a headless Ardour session, run by ardour7-lua with the arguments
 --   create|reopen  LV2|VST3  SESSION_FOLDER  SESSION_NAME
 -- "create" makes a session with one stereo track holding Tarvel Test Source, Tarvel and Tarvel
--- Test Meter (in that order), hears Tarvel at its defaults, at Width 0 and at Width 50, and saves
--- it; "reopen" loads the saved session and hears it again. What it finds goes to standard output
--- as "RESULT name value" lines.
+-- Test Meter (in that order), hears Tarvel at its defaults, at Width 0 and at Width 50, saves it,
+-- then (LV2) lists Tarvel's presets and hears the factory preset "Mono Check"; "reopen" loads the
+-- saved session and hears it again. What it finds goes to standard output as "RESULT name value"
+-- lines.
 
 io.stdout:setvbuf ("no")
 
@@ -83,6 +84,17 @@ if mode == "create" then
 	result ("set-width-50", set_parameter (tarvel, "width", 1, format == "VST3" and 0.25 or 50))
 	hear (meter, "width-50")
 	result ("saved", Session:save_state ("", false, false, false, false, false) == 0)
+
+	-- Ardour lists no presets for a VST3 plug-in with a single program.
+	if format == "LV2" then
+		local plugin = tarvel:to_insert ():plugin (0)
+		local labels = {}
+		for preset in plugin:get_info ():get_presets (false):iter () do labels[#labels + 1] = preset.label end
+		result ("presets", table.concat (labels, ","))
+		local mono_check = plugin:preset_by_label ("Mono Check")
+		result ("loaded-mono-check", mono_check ~= nil and plugin:load_preset (mono_check))
+		hear (meter, "mono-check")
+	end
 else
 	assert (load_session (folder, name))
 	local track = Session:route_by_name (track_name)
