@@ -29,10 +29,16 @@ namespace
         return results;
     }
 
-    double numberOf (const std::map<juce::String, juce::String>& results, const juce::String& key)
+    juce::String textOf (const std::map<juce::String, juce::String>& results, const juce::String& key)
     {
         const auto found = results.find (key);
-        return found != results.end() && found->second.containsAnyOf ("0123456789") ? found->second.getDoubleValue() : -1.0;
+        return found != results.end() ? found->second : juce::String ("(not reported)");
+    }
+
+    double numberOf (const std::map<juce::String, juce::String>& results, const juce::String& key)
+    {
+        const auto text = textOf (results, key);
+        return text.containsAnyOf ("0123456789") ? text.getDoubleValue() : -1.0;
     }
 
     /** The plug-in's state XML inside the bytes of a state chunk a host saved. */
@@ -139,7 +145,7 @@ protected:
 TEST_P (ArdourSessionTest, ProcessesHearsAHostChangeAndReopensWithTheSameSettingsAndSound)
 {
     const auto created = runSession ("create");
-    ASSERT_EQ (juce::String ("true"), created.at ("inserted"));
+    ASSERT_EQ (juce::String ("true"), textOf (created, "inserted"));
 
     // The test source's channels differ; at Width 0 Tarvel makes them equal, with sound still there.
     EXPECT_GT (numberOf (created, "default"), 0.5);
@@ -149,18 +155,18 @@ TEST_P (ArdourSessionTest, ProcessesHearsAHostChangeAndReopensWithTheSameSetting
     const auto halfWidth = numberOf (created, "width-50");
     EXPECT_GT (halfWidth, 0.2 * numberOf (created, "default"));
     EXPECT_LT (halfWidth, 0.8 * numberOf (created, "default"));
-    ASSERT_EQ (juce::String ("true"), created.at ("saved"));
+    ASSERT_EQ (juce::String ("true"), textOf (created, "saved"));
 
     if (! isVst3())
     {
         // Ardour's preset menu: the factory presets and Default; choosing Mono Check is heard.
         auto expected = FactoryPreset::getNames();
         expected.add ("Default");
-        auto listed = juce::StringArray::fromTokens (created.at ("presets"), ",", "");
+        auto listed = juce::StringArray::fromTokens (textOf (created, "presets"), ",", "");
         expected.sort (false);
         listed.sort (false);
         EXPECT_EQ (expected, listed);
-        EXPECT_EQ (juce::String ("true"), created.at ("loaded-mono-check"));
+        EXPECT_EQ (juce::String ("true"), textOf (created, "loaded-mono-check"));
         EXPECT_GT (numberOf (created, "mono-check-signal"), 0.01);
         EXPECT_EQ (0.0, numberOf (created, "mono-check"));
     }
@@ -170,7 +176,7 @@ TEST_P (ArdourSessionTest, ProcessesHearsAHostChangeAndReopensWithTheSameSetting
     EXPECT_EQ (50.0, parameterValueIn (*saved, "width"));
 
     const auto reopened = runSession ("reopen");
-    ASSERT_EQ (juce::String ("true"), reopened.at ("loaded"));
+    ASSERT_EQ (juce::String ("true"), textOf (reopened, "loaded"));
     EXPECT_GT (numberOf (reopened, "reopened-signal"), 0.01);
     // The tones' energy over 0.2 s depends a little on where the window falls.
     EXPECT_NEAR (halfWidth, numberOf (reopened, "reopened"), 0.05 * halfWidth);
