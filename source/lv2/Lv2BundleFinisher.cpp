@@ -1,5 +1,8 @@
 #include "Lv2BundleFinisher.h"
 
+#include <functional>
+#include <utility>
+
 namespace
 {
     const juce::String pluginClass { "lv2:SpatialPlugin" };
