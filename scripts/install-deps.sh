@@ -12,7 +12,7 @@ packages=(
   googletest libgtest-dev libbenchmark-dev
   clang libclang-rt-dev llvm
   xvfb xauth fonts-dejavu-core
-  lilv-utils x11-utils imagemagick file dpkg-dev
+  lilv-utils liblilv-dev lv2-dev x11-utils imagemagick file dpkg-dev
   "$@"
 )
 

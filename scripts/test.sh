@@ -4,7 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh
+# Ardour is a host the tests drive (headless, through its Lua interpreter).
+scripts/install-deps.sh ardour
 
 build_dir=${TARVEL_BUILD_DIR:-build}
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release

@@ -16,7 +16,7 @@ TEST (ProcessorIdentityTest, AnswersWhatAHostAsks)
     EXPECT_EQ (1, processor.getNumPrograms());
     processor.setCurrentProgram (3);
     EXPECT_EQ (0, processor.getCurrentProgram());
-    EXPECT_EQ (juce::String (""), processor.getProgramName (0));
+    EXPECT_EQ (juce::String ("Default"), processor.getProgramName (0));
     EXPECT_EQ (juce::String (""), processor.getProgramName (5));
 
     EXPECT_EQ (juce::String ("Input"), processor.getBus (true, 0)->getName());

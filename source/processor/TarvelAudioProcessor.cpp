@@ -86,7 +86,8 @@ bool TarvelAudioProcessor::hasEditor() const { return true; }
 int TarvelAudioProcessor::getNumPrograms() { return 1; }
 int TarvelAudioProcessor::getCurrentProgram() { return 0; }
 void TarvelAudioProcessor::setCurrentProgram (int) {}
-const juce::String TarvelAudioProcessor::getProgramName (int) { return {}; }
+// Hosts list the single program by name, and a blank entry reads as a fault there.
+const juce::String TarvelAudioProcessor::getProgramName (int index) { return index == 0 ? "Default" : juce::String(); }
 void TarvelAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 bool TarvelAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

@@ -2,14 +2,17 @@
 
 #include <juce_core/juce_core.h>
 
+#include <thread>
+
 /** What a finished command printed, standard output and error together, and its exit code. */
 struct CommandResult
 {
-    int exitCode = -1;   // also when the command could not be started
+    int exitCode = -1;   // also when the command could not be started or was stopped
     juce::String output;
 };
 
-/** Runs a command to its end, waiting at most timeoutMs for it to finish. */
+/** Runs a command to its end, or stops it once timeoutMs have passed, so that no test waits
+    on a hung program or leaves one running. */
 inline CommandResult runCommand (const juce::StringArray& command, int timeoutMs = 120000)
 {
     juce::ChildProcess process;
@@ -18,8 +21,24 @@ inline CommandResult runCommand (const juce::StringArray& command, int timeoutMs
     if (! process.start (command))
         return result;
 
+    juce::WaitableEvent finished;
+    bool stopped = false;
+    std::thread watchdog ([&]
+    {
+        if (! finished.wait (timeoutMs))
+        {
+            stopped = true;
+            process.kill();
+        }
+    });
+
     result.output = process.readAllProcessOutput();
     process.waitForProcessToFinish (timeoutMs);
-    result.exitCode = static_cast<int> (process.getExitCode());
+    finished.signal();
+    watchdog.join();
+
+    if (! stopped)
+        result.exitCode = static_cast<int> (process.getExitCode());
+
     return result;
 }

@@ -1,5 +1,6 @@
 #include "CommandRun.h"
 #include "HostedPlugin.h"
+#include "presets/FactoryPreset.h"
 #include "processor/ParameterIds.h"
 
 #include <gtest/gtest.h>
@@ -80,6 +81,32 @@ namespace
 
         instance.releaseResources();
         return output;
+    }
+
+    /** The plug-in's state chunk inside the state text a host keeps, as XML. */
+    std::unique_ptr<juce::XmlElement> storedChunkOf (HostedPlugin& plugin)
+    {
+        const auto text = stateOf (plugin).fromFirstOccurrenceOf (pluginUri + ":StateString>", false, false)
+                                          .fromFirstOccurrenceOf ("\"", false, false).upToFirstOccurrenceOf ("\"", false, false);
+        juce::MemoryBlock chunk;
+        chunk.fromBase64Encoding (text);
+        return juce::AudioProcessor::getXmlFromBinary (chunk.getData(), static_cast<int> (chunk.getSize()));
+    }
+
+    /** Where a host lists the plug-in's preset of that name, or -1. */
+    int findProgram (HostedPlugin& plugin, const juce::String& name)
+    {
+        for (int i = 0; i < plugin.getInstance().getNumPrograms(); ++i)
+            if (plugin.getInstance().getProgramName (i) == name)
+                return i;
+
+        return -1;
+    }
+
+    juce::String currentPlainText (HostedPlugin& plugin, const char* id)
+    {
+        const auto* parameter = plugin.findParameter (id);
+        return parameter != nullptr ? plainText (*parameter, parameter->getValue()) : juce::String ("(missing)");
     }
 
     /** The state text with the plug-in's stored chunk replaced by another Turtle value. */
@@ -243,4 +270,73 @@ TEST (Lv2PluginTest, MalformedStateChangesNothing)
     restore (*plugin, "this is not a state");
     processOneBlock (*plugin);
     EXPECT_EQ (before, stateOf (*plugin));
+}
+
+TEST (Lv2PluginTest, PresetsAreTheDefaultAndTheFactoryPresets)
+{
+    const auto plugin = loadLv2();
+    ASSERT_NE (nullptr, plugin);
+
+    juce::StringArray listed;
+    for (int i = 0; i < plugin->getInstance().getNumPrograms(); ++i)
+        listed.add (plugin->getInstance().getProgramName (i));
+
+    auto expected = FactoryPreset::getNames();
+    expected.add ("Default");
+    listed.sort (false);
+    expected.sort (false);
+    EXPECT_EQ (expected, listed);
+}
+
+TEST (Lv2PluginTest, EachFactoryPresetGivesTheStateItsLoadGivesWithPowerAndOutputAtDefaults)
+{
+    for (const auto& name : FactoryPreset::getNames())
+    {
+        SCOPED_TRACE (name);
+        const auto plugin = loadLv2();
+        ASSERT_NE (nullptr, plugin);
+        const auto program = findProgram (*plugin, name);
+        ASSERT_GE (program, 0);
+
+        for (const auto& [id, value] : { std::pair { ParameterIds::power, "off" }, std::pair { ParameterIds::output, "-6" },
+                                         std::pair { ParameterIds::balance, "30" } })
+            ASSERT_EQ (juce::String(), plugin->setPlainValue (id, value)) << id;
+
+        processOneBlock (*plugin);   // the plug-in hears of host changes with the next block
+        plugin->getInstance().setCurrentProgram (program);
+        processOneBlock (*plugin);
+
+        for (const auto& [id, value] : FactoryPreset::findOrNeutral (name).getParameterValues())
+        {
+            const auto expectedText = HostedPlugin::isSwitch (*plugin->findParameter (id)) ? juce::String (value >= 0.5f ? "On" : "Off")
+                                                                                           : juce::String (value);
+            EXPECT_EQ (expectedText, currentPlainText (*plugin, id)) << id;
+        }
+
+        EXPECT_EQ (juce::String ("On"), currentPlainText (*plugin, ParameterIds::power));
+        EXPECT_EQ (juce::String ("0"), currentPlainText (*plugin, ParameterIds::output));
+
+        const auto chunk = storedChunkOf (*plugin);
+        ASSERT_NE (nullptr, chunk);
+        EXPECT_EQ (name, chunk->getStringAttribute ("uiCurrentPresetName"));
+        EXPECT_FALSE (chunk->getBoolAttribute ("uiCurrentPresetIsUser"));
+        EXPECT_FALSE (chunk->getBoolAttribute ("uiCurrentPresetModified"));
+    }
+}
+
+TEST (Lv2PluginTest, TheDefaultPresetGivesTheStateOfANewInstance)
+{
+    const auto fresh = loadLv2();
+    const auto plugin = loadLv2();
+    ASSERT_TRUE (fresh != nullptr && plugin != nullptr);
+    processOneBlock (*fresh);
+
+    ASSERT_EQ (juce::String(), plugin->setPlainValue (ParameterIds::width, "40"));
+    ASSERT_EQ (juce::String(), plugin->setPlainValue (ParameterIds::mono, "on"));
+    processOneBlock (*plugin);
+    ASSERT_NE (stateOf (*fresh), stateOf (*plugin));
+
+    plugin->getInstance().setCurrentProgram (findProgram (*plugin, "Default"));
+    processOneBlock (*plugin);
+    EXPECT_EQ (stateOf (*fresh), stateOf (*plugin));
 }

@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# What a session really pays: Tarvel (LV2 and VST3), a pass-through plug-in built with the same
+# JUCE wrappers, and peer plug-ins from Debian, measured inside one headless Ardour 7 session
+# (ardour-bench.lua): INSTANCES stereo tracks per plug-in, noise from Ardour's "ACE Noise" ahead
+# of each instance, 1024-frame cycles at 48 kHz, Ardour's own per-plug-in DSP statistics, and
+# the resident memory each further instance adds. Prints a table and the goals; processBlock's
+# own figure (bench/ProcessBlockBenchmark, all controls neutral) is measured in the same run.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+instances=${INSTANCES:-20}
+seconds=${SECONDS_MEASURED:-20}
+build_dir=${TARVEL_BUILD_DIR:-build}
+
+# Ardour and the peers are needed only here (and Ardour by the tests).
+scripts/install-deps.sh ardour calf-plugins x42-plugins
+
+cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release > /dev/null
+cmake --build "$build_dir" -j2 --target Tarvel_LV2 Tarvel_VST3 TarvelPassThrough_LV2 TarvelPassThrough_VST3 tarvel_bench > /dev/null
+
+artefacts="$PWD/$build_dir/source/Tarvel_artefacts/Release"
+pass_through="$PWD/$build_dir/bench/TarvelPassThrough_artefacts/Release"
+
+# Ardour runs in a home folder of its own: no settings, caches or plug-ins of the user's.
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+mkdir -p "$home/.vst3"
+ln -s "$artefacts/VST3/Tarvel.vst3" "$pass_through/VST3/Tarvel Pass-Through.vst3" "$home/.vst3/"
+
+# Ardour lists a VST3 plug-in only once its scanner (which finds Ardour's libraries through the
+# path that ardour7-lua's launcher sets) has described it in the cache.
+for bundle in "$home/.vst3/"*.vst3; do
+    HOME="$home" LD_LIBRARY_PATH=/usr/lib/ardour7 /usr/lib/ardour7/ardour-vst3-scanner -q "$bundle"
+done
+
+plugins=(
+    "LV2|https://korvane-audio.example/plugins/tarvel|Tarvel (LV2)"
+    "VST3|Tarvel|Tarvel (VST3)"
+    "LV2|https://korvane-audio.example/plugins/tarvel-pass-through|Pass-through (LV2)"
+    "VST3|Tarvel Pass-Through|Pass-through (VST3)"
+    "LV2|http://gareus.org/oss/lv2/stereoroute|x42 Stereo Routing"
+    "LV2|http://calf.sourceforge.net/plugins/StereoTools|Calf Stereo Tools"
+)
+
+# Only the freshly built bundles and the system's plug-ins, never an older copy in ~/.lv2.
+results=$(HOME="$home" LV2_PATH="$artefacts/LV2:$pass_through/LV2:/usr/lib/lv2" \
+          timeout $((seconds + 120)) ardour7-lua bench/peers/ardour-bench.lua "$home/session" "$instances" "$seconds" \
+          "${plugins[@]}" 2>&1 | grep '^RESULT|' || true)
+
+# The median's per-frame column reads like "7.29ns", coloured whatever the options say.
+process_block=$("$build_dir/bench/tarvel_bench" --benchmark_filter='^ProcessNeutral$' --benchmark_repetitions=5 \
+                --benchmark_report_aggregates_only=true 2> /dev/null | sed 's/\x1b\[[0-9;]*m//g' |
+                awk '$1 == "ProcessNeutral_median" { v = $NF; sub(/ns$/, "", v); printf "%.2f", v }')
+
+echo "Measured $(date -u +%Y-%m-%d) on $(lscpu | sed -n 's/^Model name: *//p') ($(nproc) cores)," \
+     "load average $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "Ardour $(ardour7-lua --version 2>&1 | grep -o '[0-9][0-9.]*' | head -n 1), $instances instances of each plug-in in one" \
+     "session, 1024-frame cycles at 48 kHz, $seconds s measured; processBlock alone: $process_block ns per frame."
+echo
+echo "| Plug-in | ns per stereo frame | resident kB per instance |"
+echo "|---|---:|---:|"
+
+declare -A ns kb
+while IFS='|' read -r _ label microseconds frames memory; do
+    if [ "$microseconds" = missing ]; then
+        echo "| $label | not found by Ardour | |"
+        continue
+    fi
+    ns[$label]=$(awk -v us="$microseconds" -v f="$frames" 'BEGIN { printf "%.1f", us * 1000 / f }')
+    kb[$label]=$memory
+    echo "| $label | ${ns[$label]} | $memory |"
+done <<< "$results"
+
+echo
+for format in LV2 VST3; do
+    tarvel=${ns["Tarvel ($format)"]:-}
+    wrapper=${ns["Pass-through ($format)"]:-}
+    floor=${ns["x42 Stereo Routing"]:-}
+    calf=${ns["Calf Stereo Tools"]:-}
+    [ -n "$tarvel" ] && [ -n "$wrapper" ] && [ -n "$floor" ] && [ -n "$calf" ] || continue
+    awk -v t="$tarvel" -v w="$wrapper" -v f="$floor" -v c="$calf" -v p="$process_block" -v m="${kb["Tarvel ($format)"]}" -v fmt="$format" 'BEGIN {
+        printf "%s: Tarvel minus the pass-through %.1f ns = %.2f x processBlock (goal at most 1.5: %s); ", fmt, t - w, (t - w) / p, ((t - w) <= 1.5 * p ? "met" : "MISSED")
+        printf "Tarvel minus the copying floor = %.2f x Calf minus the floor (goal at most 0.2: %s); ", (t - f) / (c - f), ((t - f) <= 0.2 * (c - f) ? "met" : "MISSED")
+        printf "%.0f kB per instance (goal under 512: %s).\n", m, (m < 512 ? "met" : "MISSED") }'
+done
