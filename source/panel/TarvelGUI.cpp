@@ -7,17 +7,17 @@
 
 namespace
 {
+    // Range, step, skew and default come from the parameter, through the slider attachment.
     struct KnobSettings
     {
         const char* name;
-        double minimum, maximum, interval, defaultValue;
         float readoutFontHeight;
     };
 
-    constexpr KnobSettings widthSettings { "Width", 0.0, 200.0, 0.01, 100.0, 15.5f };
-    constexpr KnobSettings cutoffSettings { "Mono Bass Cutoff", 40.0, 400.0, 0.1, 120.0, 13.2f };
-    constexpr KnobSettings balanceSettings { "Balance", -100.0, 100.0, 0.01, 0.0, 13.6f };
-    constexpr KnobSettings outputSettings { "Output", -18.0, 12.0, 0.01, 0.0, 12.2f };
+    constexpr KnobSettings widthSettings { "Width", 15.5f };
+    constexpr KnobSettings cutoffSettings { "Mono Bass Cutoff", 13.2f };
+    constexpr KnobSettings balanceSettings { "Balance", 13.6f };
+    constexpr KnobSettings outputSettings { "Output", 12.2f };
 
     const KnobSettings& settingsFor (KnobValueText::Knob kind)
     {
@@ -34,7 +34,6 @@ namespace
     }
 
     constexpr int dragPixelsForFullRange = 190;
-    constexpr double cutoffMidPoint = 120.0;
     constexpr double typedValueTolerance = 1.0e-4;
     constexpr juce::uint32 readoutText = 0xF1F4F9;
 
@@ -157,11 +156,7 @@ void TarvelGUI::setUpKnobs()
 
         slider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
         slider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
-        slider.setRange (settings.minimum, settings.maximum, settings.interval);
         slider.setMouseDragSensitivity (dragPixelsForFullRange);
-        if (knob.kind == KnobValueText::Knob::cutoff)
-            slider.setSkewFactorFromMidPoint (cutoffMidPoint);
-        slider.setDoubleClickReturnValue (true, settings.defaultValue);
         slider.setName (settings.name);
     }
 

@@ -55,17 +55,17 @@ TarvelAudioProcessor::TarvelAudioProcessor()
                           .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       parameters (*this, nullptr, "PARAMETERS", createParameterLayout())
 {
-    for (size_t i = 0; i < ParameterIds::all.size(); ++i)
-        rawParameterValues[i] = parameters.getRawParameterValue (ParameterIds::all[i]);
+    for (size_t i = 0; i < Parameters::all.size(); ++i)
+        rawParameterValues[i] = parameters.getRawParameterValue (Parameters::all[i]->id);
 
-    for (const auto* id : ParameterIds::all)
-        parameters.addParameterListener (id, this);
+    for (const auto* spec : Parameters::all)
+        parameters.addParameterListener (spec->id, this);
 }
 
 TarvelAudioProcessor::~TarvelAudioProcessor()
 {
-    for (const auto* id : ParameterIds::all)
-        parameters.removeParameterListener (id, this);
+    for (const auto* spec : Parameters::all)
+        parameters.removeParameterListener (spec->id, this);
 }
 
 //==============================================================================
@@ -114,21 +114,24 @@ void TarvelAudioProcessor::setParameterValue (const char* parameterId, float pla
 
 EngineParameters TarvelAudioProcessor::readEngineParameters() const noexcept
 {
-    const auto value = [this] (size_t index) { return rawParameterValues[index]->load (std::memory_order_relaxed); };
-    const auto isOn = [&value] (size_t index) { return value (index) >= 0.5f; };
+    const auto value = [this] (const ParameterSpec& spec)
+    {
+        return rawParameterValues[Parameters::indexOf (spec)]->load (std::memory_order_relaxed);
+    };
+    const auto isOn = [&value] (const ParameterSpec& spec) { return value (spec) >= 0.5f; };
 
     EngineParameters p;
-    p.power = isOn (0);
-    p.width = value (1);
-    p.monoBassEnabled = isOn (2);
-    p.monoBassFreq = value (3);
-    p.balance = value (4);
-    p.mono = isOn (5);
-    p.sideMonitor = isOn (6);
-    p.swapLR = isOn (7);
-    p.invertL = isOn (8);
-    p.invertR = isOn (9);
-    p.outputDb = value (10);
+    p.power = isOn (Parameters::power);
+    p.width = value (Parameters::width);
+    p.monoBassEnabled = isOn (Parameters::monoBassEnabled);
+    p.monoBassFreq = value (Parameters::monoBassFreq);
+    p.balance = value (Parameters::balance);
+    p.mono = isOn (Parameters::mono);
+    p.sideMonitor = isOn (Parameters::sideMonitor);
+    p.swapLR = isOn (Parameters::swapLR);
+    p.invertL = isOn (Parameters::invertL);
+    p.invertR = isOn (Parameters::invertR);
+    p.outputDb = value (Parameters::output);
     return p;
 }
 

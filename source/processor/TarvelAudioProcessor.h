@@ -133,7 +133,7 @@ private:
     juce::AudioProcessorValueTreeState parameters;
 
     // Looked up once here, so the audio thread reads the atomics without a map search.
-    std::array<std::atomic<float>*, ParameterIds::all.size()> rawParameterValues {};
+    std::array<std::atomic<float>*, Parameters::all.size()> rawParameterValues {};
 
     StereoEngine engine;
 

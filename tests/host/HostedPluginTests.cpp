@@ -156,8 +156,8 @@ TEST (HostedPluginTest, StateSavedFromOneInstanceRestoresIntoAnother)
     source->getInstance().getStateInformation (state);
     target->getInstance().setStateInformation (state.getData(), static_cast<int> (state.getSize()));
 
-    for (const auto* id : ParameterIds::all)
-        EXPECT_EQ (source->findParameter (id)->getCurrentValueAsText(), target->findParameter (id)->getCurrentValueAsText()) << id;
+    for (const auto* spec : Parameters::all)
+        EXPECT_EQ (source->findParameter (spec->id)->getCurrentValueAsText(), target->findParameter (spec->id)->getCurrentValueAsText()) << spec->id;
 
     EXPECT_EQ (juce::String ("150.00"), target->findParameter (ParameterIds::width)->getCurrentValueAsText());
 }

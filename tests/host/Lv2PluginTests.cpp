@@ -157,8 +157,9 @@ TEST (Lv2PluginTest, ParametersHaveTheVst3sNamesRangesAndDefaults)
     const auto vst3 = loadVst3();
     ASSERT_TRUE (lv2 != nullptr && vst3 != nullptr);
 
-    for (const auto* id : ParameterIds::all)
+    for (const auto* spec : Parameters::all)
     {
+        const auto* id = spec->id;
         SCOPED_TRACE (id);
         const auto* fromLv2 = lv2->findParameter (id);
         const auto* fromVst3 = vst3->findParameter (id);

@@ -10,14 +10,7 @@ namespace
         return parameterId == ParameterIds::power || parameterId == ParameterIds::output;
     }
 
-    bool isParameterId (const juce::String& parameterId)
-    {
-        for (const auto* id : ParameterIds::all)
-            if (parameterId == id)
-                return true;
-
-        return false;
-    }
+    bool isParameterId (const juce::String& parameterId) { return Parameters::find (parameterId.toRawUTF8()) != nullptr; }
 }
 
 PresetCatalogue::PresetCatalogue (PluginStorage presetStorage) : storage (std::move (presetStorage))

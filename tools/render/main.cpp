@@ -60,8 +60,8 @@ namespace
     juce::String validParameterIds()
     {
         juce::StringArray ids;
-        for (const auto* id : ParameterIds::all)
-            ids.add (id);
+        for (const auto* spec : Parameters::all)
+            ids.add (spec->id);
         return ids.joinIntoString (", ");
     }
 
@@ -212,9 +212,9 @@ namespace
                   << "\nPreset:      " << (options.preset.isNotEmpty() ? options.preset : juce::String ("none"))
                   << "\nBlocks:      " << options.blockSize << " samples\nParameters:\n";
 
-        for (const auto* id : ParameterIds::all)
-            if (auto* parameter = plugin->findParameter (id))
-                std::cout << "  " << juce::String (id).paddedRight (' ', 16) << parameter->getCurrentValueAsText() << "\n";
+        for (const auto* spec : Parameters::all)
+            if (auto* parameter = plugin->findParameter (spec->id))
+                std::cout << "  " << juce::String (spec->id).paddedRight (' ', 16) << parameter->getCurrentValueAsText() << "\n";
 
         std::cout << std::flush;
 

@@ -4,13 +4,7 @@
 
 namespace
 {
-    bool isParameterId (const juce::String& id)
-    {
-        for (const auto* known : ParameterIds::all)
-            if (id == known)
-                return true;
-        return false;
-    }
+    bool isParameterId (const juce::String& id) { return Parameters::find (id.toRawUTF8()) != nullptr; }
 
     bool isNumber (const juce::String& text)
     {
