@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what the build needs, builds everything, runs the hardening checks (sanitizers,
+# Installs what the build needs, builds everything (the project's own code with warnings as
+# errors), runs the clang-tidy checks (scripts/tidy.sh), the hardening checks (sanitizers,
 # fuzzing and the thread stress test: scripts/harden.sh) and then every test with CTest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -8,8 +9,10 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh ardour
 
 build_dir=${TARVEL_BUILD_DIR:-build}
-cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release
+cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 cmake --build "$build_dir" -j2
+
+scripts/tidy.sh "$build_dir"
 
 scripts/harden.sh
 

@@ -241,7 +241,8 @@ TEST_F (PluginStorageTest, NoNameReachesAFileOutsideThePresetFolder)
     ASSERT_TRUE (outside.replaceWithText ("<PARAMETERS/>"));
     ASSERT_TRUE (storage.writePresetFile ("Inside", stateWithWidth (50.0)));
 
-    for (const auto* name : { "../outside", "../../version_" TARVEL_VERSION "/outside", "/tmp/outside", "~/outside", "~root/outside", "..", "." })
+    const auto* intoAnotherVersionsFolder = "../../version_" TARVEL_VERSION "/outside";
+    for (const auto* name : { "../outside", intoAnotherVersionsFolder, "/tmp/outside", "~/outside", "~root/outside", "..", "." })
     {
         SCOPED_TRACE (name);
         EXPECT_EQ (presetFolder(), storage.getPresetFile (name).getParentDirectory());

@@ -13,7 +13,9 @@ TEST_F (RealtimeSafetyTest, ProcessBlockNeverAllocates)
         TarvelAudioProcessor fresh;
 
         if (channels == 1)
+        {
             ASSERT_TRUE (ProcessorFixture::setMonoLayout (fresh));
+        }
 
         fresh.setRateAndBufferSizeDetails (sampleRate, blockSize);
         fresh.prepareToPlay (sampleRate, blockSize);

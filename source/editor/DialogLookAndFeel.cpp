@@ -57,8 +57,8 @@ void DialogLookAndFeel::drawButtonFrame (juce::Graphics& g, juce::Rectangle<floa
 void DialogLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&,
                                               bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown)
 {
-    const juce::Rectangle<float> area (0.5f, 0.5f, juce::jmax (0.0f, button.getWidth() - 1.0f),
-                                       juce::jmax (0.0f, button.getHeight() - 1.0f));
+    const juce::Rectangle<float> area (0.5f, 0.5f, juce::jmax (0.0f, static_cast<float> (button.getWidth()) - 1.0f),
+                                       juce::jmax (0.0f, static_cast<float> (button.getHeight()) - 1.0f));
     drawButtonFrame (g, area, shouldDrawButtonAsHighlighted, shouldDrawButtonAsDown);
 }
 

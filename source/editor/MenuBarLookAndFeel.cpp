@@ -86,7 +86,8 @@ void MenuBarLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Recta
     if (hasSubMenu)
     {
         const auto arrowX = static_cast<float> (area.getX() + 4 + innerWidth - 14);
-        const auto centreY = static_cast<float> (area.getY() + 1 + innerHeight / 2);
+        const auto centreRow = area.getY() + 1 + innerHeight / 2;
+        const auto centreY = static_cast<float> (centreRow);
 
         juce::Path chevron;
         chevron.startNewSubPath (arrowX - 3.0f, centreY - 4.0f);
@@ -100,8 +101,9 @@ juce::Rectangle<int> MenuBarLookAndFeel::drawCheckBox (juce::Graphics& g, juce::
                                                        const juce::Rectangle<int>& area, int innerHeight, bool isTicked)
 {
     const auto side = juce::jmin (18.0f, 0.52f * static_cast<float> (innerHeight));
+    const auto centreRow = area.getY() + 1 + innerHeight / 2;
     const juce::Rectangle<float> box (static_cast<float> (textArea.getX()),
-                                      static_cast<float> (area.getY() + 1 + innerHeight / 2) - side / 2.0f, side, side);
+                                      static_cast<float> (centreRow) - side / 2.0f, side, side);
 
     g.setColour (juce::Colour (isTicked ? 0x34FFFFFF : 0x14FFFFFF));
     g.fillRoundedRectangle (box, 4.0f);

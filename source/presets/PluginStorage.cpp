@@ -101,7 +101,7 @@ bool PluginStorage::readPresetFile (const juce::String& name, juce::ValueTree& o
     if (! tree.isValid())
         return false;
 
-    out = std::move (tree);
+    out = tree;
     return true;
 }
 

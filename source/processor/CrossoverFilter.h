@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 
 /** The two integrator states of one state-variable filter stage. */
 struct SvfHighPassState

@@ -34,7 +34,7 @@ namespace
         std::unique_ptr<juce::AudioFormatWriter> writer (format->createWriterFor (
             stream.get(), sampleRate, static_cast<unsigned int> (audio.getNumChannels()), bits, {}, 0));
         ASSERT_NE (nullptr, writer);
-        stream.release();
+        static_cast<void> (stream.release());   // the writer owns it now
         ASSERT_TRUE (writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples()));
     }
 

@@ -39,7 +39,7 @@ std::unique_ptr<SampleWriter> SampleWriter::create (const juce::File& file, cons
         return nullptr;
     }
 
-    stream.release();   // the writer owns it now
+    static_cast<void> (stream.release());   // the writer owns it now
     return std::unique_ptr<SampleWriter> (new SampleWriter (file, std::move (writer), format, numChannels));
 }
 
