@@ -24,6 +24,9 @@ TEST (StrictXmlParserTest, ParsesWellFormedUtf8)
         { "<a name=\"Caf\xc3\xa9 \xf0\x9f\x8e\xa7\"/>", "a" },
         { "<a><!-- <?pi?> <!DOCTYPE a> --><![CDATA[<?pi?>]]>text</a>", "a" },  // only look like declarations
         { "<a x=\"&#1;&#x1f;&#65535;\">&#00011;</a>", "a" }, // as the framework writes controls
+        { "<PARAMETERS/>", "PARAMETERS" },
+        { "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<PARAMETERS a=\"1\"\r\n  b='2'>\r\n  <PARAM id=\"width\" value=\"50\"/>\r\n</PARAMETERS>\r\n", "PARAMETERS" },
+        { "<a><a><a/></a></a>", "a" },
     };
 
     for (const auto& [bytes, rootTag] : cases)
@@ -52,7 +55,7 @@ TEST (StrictXmlParserTest, RefusesWhatTheFrameworksParserWouldMisreadOrCrashOn)
         { "a declared entity", "<!DOCTYPE a [ <!ENTITY e \"x\"> ]><a x=\"&e;\"></a >" },
         { "an external document type", "<!DOCTYPE PROPERTIES SYSTEM \"size.dtd\"><PROPERTIES val=\"&size;\"/>" },
         { "names the framework's parser does not read", "<caf\xc3\xa9 \xc3\xa9t\xc3\xa9=\"\xc3\xa9\"/>" },
-        { "Latin-1 declared as such", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a x=\"caf\xe9\"/>" },
+        { "Latin-1 declared as such", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a x=\"\xc0\xb2\"/>" },
         { "an entity that refers to itself", "<!DOCTYPE a [<!ENTITY e \"&e;\">]><a x=\"&e;\"/>" },
         { "entities that multiply", "<!DOCTYPE a [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
                                     "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\"><!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">]>"
@@ -62,19 +65,13 @@ TEST (StrictXmlParserTest, RefusesWhatTheFrameworksParserWouldMisreadOrCrashOn)
     for (const auto& [name, bytes] : cases)
         EXPECT_EQ (nullptr, parse (bytes)) << name;
 
+    // Nested deep enough, the framework's recursive parser overflows the stack.
+    const auto nested = [] (int depth) { return juce::String::repeatedString ("<a>", depth) + juce::String::repeatedString ("</a>", depth); };
+    EXPECT_NE (nullptr, parse (nested (100).toStdString()));
+    EXPECT_EQ (nullptr, parse (nested (101).toStdString()));
+    EXPECT_EQ (nullptr, parse (nested (1000000).toStdString()));
+
     EXPECT_EQ (nullptr, StrictXmlParser::parse (nullptr, 10));
-}
-
-TEST (StrictXmlParserTest, AcceptsWellFormedDocuments)
-{
-    const char* documents[] {
-        "<PARAMETERS/>",
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<PARAMETERS a=\"1\"\r\n  b='2'>\r\n  <PARAM id=\"width\" value=\"50\"/>\r\n</PARAMETERS>\r\n",
-        "<a><a><a/></a></a>",
-    };
-
-    for (const auto* document : documents)
-        EXPECT_NE (nullptr, parse (document)) << document;
 }
 
 TEST (StrictXmlParserTest, RejectsWhatTheFrameworksParserWouldPassOffAsAnEmptyElement)

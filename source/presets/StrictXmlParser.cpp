@@ -52,15 +52,42 @@ namespace
         return shown;
     }
 
-    /** Stops the parse, which then fails; the parser is the handlers' argument. */
-    void XMLCALL refuseDocumentType (void* parser, const XML_Char*, const XML_Char*, const XML_Char*, int)
+    /** What expat's handlers share: the parser, to stop it, and how many elements are open. */
+    struct Reading
     {
-        XML_StopParser (static_cast<XML_Parser> (parser), XML_FALSE);
+        XML_Parser parser;
+        int depth = 0;
+    };
+
+    /** The framework's parser reads nested elements by recursion, so a crafted document of
+        enough nested elements would overflow the stack; states and presets nest two deep. */
+    constexpr int maximumDepth = 100;
+
+    /** Stops the parse, which then fails. */
+    void refuse (void* reading)
+    {
+        XML_StopParser (static_cast<Reading*> (reading)->parser, XML_FALSE);
     }
 
-    void XMLCALL refuseProcessingInstruction (void* parser, const XML_Char*, const XML_Char*)
+    void XMLCALL refuseDocumentType (void* reading, const XML_Char*, const XML_Char*, const XML_Char*, int)
     {
-        XML_StopParser (static_cast<XML_Parser> (parser), XML_FALSE);
+        refuse (reading);
+    }
+
+    void XMLCALL refuseProcessingInstruction (void* reading, const XML_Char*, const XML_Char*)
+    {
+        refuse (reading);
+    }
+
+    void XMLCALL openElement (void* reading, const XML_Char*, const XML_Char**)
+    {
+        if (++static_cast<Reading*> (reading)->depth > maximumDepth)
+            refuse (reading);
+    }
+
+    void XMLCALL closeElement (void* reading, const XML_Char*)
+    {
+        --static_cast<Reading*> (reading)->depth;
     }
 
     /** Expat decides well-formedness and strict UTF-8 (no overlong form, no surrogate,
@@ -77,9 +104,11 @@ namespace
         if (parser == nullptr)
             return false;
 
-        XML_UseParserAsHandlerArg (parser.get());
+        Reading reading { parser.get() };
+        XML_SetUserData (parser.get(), &reading);
         XML_SetStartDoctypeDeclHandler (parser.get(), refuseDocumentType);
         XML_SetProcessingInstructionHandler (parser.get(), refuseProcessingInstruction);
+        XML_SetElementHandler (parser.get(), openElement, closeElement);
 
         const auto shown = withOutsideReferencesAsTabs ({ bytes, length });
         return XML_Parse (parser.get(), shown.data(), static_cast<int> (shown.size()), XML_TRUE) == XML_STATUS_OK;
