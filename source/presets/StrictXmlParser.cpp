@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace
 {
@@ -95,8 +97,9 @@ namespace
         to UTF-8 whatever the declaration says, because that is how the framework reads the
         text afterwards. A document type declaration is refused as soon as it starts, so no
         entity is ever declared, expanded or fetched from outside, and so is any processing
-        instruction: the framework's parser loops forever on one followed by text. */
-    bool isWellFormedWithoutDeclarations (const char* bytes, size_t length)
+        instruction (the framework's parser loops forever on one followed by text) and any
+        element nested too deep. */
+    bool expatAccepts (const char* bytes, size_t length)
     {
         const std::unique_ptr<std::remove_pointer_t<XML_Parser>, decltype (&XML_ParserFree)>
             parser (XML_ParserCreate ("UTF-8"), &XML_ParserFree);
@@ -130,7 +133,7 @@ std::unique_ptr<juce::XmlElement> StrictXmlParser::parse (const void* utf8, size
         length -= 3;
     }
 
-    if (length > static_cast<size_t> (std::numeric_limits<int>::max()) || ! isWellFormedWithoutDeclarations (bytes, length))
+    if (length > static_cast<size_t> (std::numeric_limits<int>::max()) || ! expatAccepts (bytes, length))
         return {};
 
     return juce::parseXML (juce::String::fromUTF8 (bytes, static_cast<int> (length)));
