@@ -1,5 +1,7 @@
 #include "presets/StrictXmlParser.h"
 
+#include <juce_data_structures/juce_data_structures.h>
+
 #include <gtest/gtest.h>
 
 namespace
@@ -20,6 +22,11 @@ TEST (StrictXmlParserTest, ParsesWellFormedUtf8)
         { std::string ("<a/>\0<not parsed", 16), "a" },                // the text ends at a zero byte
         { "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<!-- note -->\r\n<a>text<!-- note -->text</a>\r\n", "a" },
         { "<a name=\"Caf\xc3\xa9 \xf0\x9f\x8e\xa7\"/>", "a" },
+        { "<a><!-- <?pi?> <!DOCTYPE a> --><![CDATA[<?pi?>]]>text</a>", "a" },  // only look like declarations
+        { "<a x=\"&#1;&#x1f;&#65535;\">&#00011;</a>", "a" }, // as the framework writes controls
+        { "<PARAMETERS/>", "PARAMETERS" },
+        { "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<PARAMETERS a=\"1\"\r\n  b='2'>\r\n  <PARAM id=\"width\" value=\"50\"/>\r\n</PARAMETERS>\r\n", "PARAMETERS" },
+        { "<a><a><a/></a></a>", "a" },
     };
 
     for (const auto& [bytes, rootTag] : cases)
@@ -44,6 +51,11 @@ TEST (StrictXmlParserTest, RefusesWhatTheFrameworksParserWouldMisreadOrCrashOn)
         { "an attribute given twice", "<PARAM id=\"mono\" value=\"0\" id=\"sideMonitor\" value=\"1\"/>" },
         { "cut off inside the first tag", "<PARAMETERS uiCurrentPresetName=\"Mix\" uiCurr" },
         { "a processing instruction followed by text", "<?xml version=\"1.0\"?><a><?pi?>text</a>" },   // found by fuzzing: a hang
+        { "a processing instruction after a CDATA section", "<!-- before --><a><!-- inside --><![CDATA[ <not> & markup ]]><?pi data?>text &amp; &#65; &#x42; &lt;</a><!-- after -->" },
+        { "a declared entity", "<!DOCTYPE a [ <!ENTITY e \"x\"> ]><a x=\"&e;\"></a >" },
+        { "an external document type", "<!DOCTYPE PROPERTIES SYSTEM \"size.dtd\"><PROPERTIES val=\"&size;\"/>" },
+        { "names the framework's parser does not read", "<caf\xc3\xa9 \xc3\xa9t\xc3\xa9=\"\xc3\xa9\"/>" },
+        { "Latin-1 declared as such", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a x=\"\xc0\xb2\"/>" },
         { "an entity that refers to itself", "<!DOCTYPE a [<!ENTITY e \"&e;\">]><a x=\"&e;\"/>" },
         { "entities that multiply", "<!DOCTYPE a [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
                                     "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\"><!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">]>"
@@ -53,5 +65,54 @@ TEST (StrictXmlParserTest, RefusesWhatTheFrameworksParserWouldMisreadOrCrashOn)
     for (const auto& [name, bytes] : cases)
         EXPECT_EQ (nullptr, parse (bytes)) << name;
 
+    // Nested deep enough, the framework's recursive parser overflows the stack.
+    const auto nested = [] (int depth) { return juce::String::repeatedString ("<a>", depth) + juce::String::repeatedString ("</a>", depth); };
+    EXPECT_NE (nullptr, parse (nested (100).toStdString()));
+    EXPECT_EQ (nullptr, parse (nested (101).toStdString()));
+    EXPECT_EQ (nullptr, parse (nested (1000000).toStdString()));
+
     EXPECT_EQ (nullptr, StrictXmlParser::parse (nullptr, 10));
+}
+
+TEST (StrictXmlParserTest, RejectsWhatTheFrameworksParserWouldPassOffAsAnEmptyElement)
+{
+    const char* documents[] {
+        "",
+        "   ",
+        "just words",
+        "<PARAMETERS",                                                  // cut off inside the first tag
+        "<PARAMETERS uiCurrentPresetName=\"Mix\" uiCurrentPres",
+        "<PARAMETERS a=1><PARAM id=\"width\" value=\"5\"/></PARAMETERS>", // unquoted value
+        "<PARAMETERS><PARAM id=\"mono\" value=\"0\" id=\"sideMonitor\" value=\"0\"/></PARAMETERS>", // an attribute twice
+        "<a><b></c></a>",                                               // end tag of another element
+        "<a></a>trailing",
+        "<a/><b/>",
+        "<a x=\"1\"y=\"2\"/>",
+        "<a x=\"<\"/>",
+        "<a>&amp</a>",
+        "<a>&#xZ;</a>",
+        "<a><!-- never closed </a>",
+        "<a><![CDATA[ never closed </a>",
+        "<!DOCTYPE a [ <!ENTITY e \"x\"> <a/>",
+        "<a",
+        "< a/>",
+    };
+
+    for (const auto* document : documents)
+        EXPECT_EQ (nullptr, parse (document)) << document;
+}
+
+TEST (StrictXmlParserTest, RejectsEveryCutOffPrefixOfAPresetDocument)
+{
+    juce::ValueTree state ("PARAMETERS", { { "uiCurrentPresetName", "Wide 150" }, { "uiCurrentPresetIsUser", false },
+                                           { "uiCurrentPresetModified", true }, { "uiSavedWindowWidth", 1056.0 } });
+    for (const auto* id : { "power", "width", "balance" })
+        state.appendChild (juce::ValueTree ("PARAM", { { "id", id }, { "value", 1.0 } }), nullptr);
+
+    const auto document = state.createXml()->toString();
+    const auto complete = document.trimEnd().length();
+    ASSERT_NE (nullptr, parse (document.toStdString()));
+
+    for (int length = 0; length < complete; ++length)
+        ASSERT_EQ (nullptr, parse (document.substring (0, length).toStdString())) << document.substring (0, length);
 }
