@@ -108,7 +108,7 @@ private:
     // Preset menu and dialogs (defined in presets/MenuBarPresetMenu.cpp).
 
     /** The preset menu on the attached processor, which must exist. */
-    PresetMenu presetMenu() const;
+    PresetMenu presetMenu();
 
     void showPresetMenu();
     void handlePresetMenuResult (int result);

@@ -22,7 +22,7 @@ namespace
 }
 
 //==============================================================================
-PresetMenu MenuBar::presetMenu() const
+PresetMenu MenuBar::presetMenu()
 {
     jassert (presettable != nullptr);
     return PresetMenu (*presettable);
