@@ -15,7 +15,8 @@
 /** The strip across the top of the editor: undo and redo, the preset button with the
     preset menu, the save button and the display-size settings.
 
-    It reaches the processor only through PresettableProcessor. A 125 ms timer keeps the
+    It reaches the processor only through PresettableProcessor; what the preset menu lists
+    and what its items mean is PresetMenu's, the menu bar shows it. A 125 ms timer keeps the
     preset button's text and the undo and redo buttons current, so changes made anywhere
     (host restores, undo, edits) show within one period.
 
