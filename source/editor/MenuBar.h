@@ -4,6 +4,7 @@
 #include "GuiSettings.h"
 #include "IconButton.h"
 #include "MenuBarLookAndFeel.h"
+#include "presets/PresetMenu.h"
 #include "presets/PresettableProcessor.h"
 #include "processor/ProductConfig.h"
 
@@ -14,7 +15,8 @@
 /** The strip across the top of the editor: undo and redo, the preset button with the
     preset menu, the save button and the display-size settings.
 
-    It reaches the processor only through PresettableProcessor. A 125 ms timer keeps the
+    It reaches the processor only through PresettableProcessor; what the preset menu lists
+    and what its items mean is PresetMenu's, the menu bar shows it. A 125 ms timer keeps the
     preset button's text and the undo and redo buttons current, so changes made anywhere
     (host restores, undo, edits) show within one period.
 
@@ -43,18 +45,9 @@ public:
 
     static constexpr int refreshIntervalMs = 125;
 
-    // Result codes of the preset menu: item i of each list is the block's first code + i.
-    static constexpr int factoryPresetItemBase = 1000;
-    static constexpr int loadUserPresetItemBase = 2000;
-    static constexpr int renameUserPresetItemBase = 5000;
-    static constexpr int deleteUserPresetItemBase = 8000;
-    static constexpr int maxUserPresetsInMenu = 3000;
-
     // Result codes of the settings menu.
     static constexpr int firstDisplaySizeItemId = 920001;
     static constexpr int makeDefaultItemId = 920007;
-
-    static constexpr int minimumDialogHeight = 175;
 
     MenuBar();
     ~MenuBar() override;
@@ -86,38 +79,9 @@ public:
     void handleSettingsMenuResult (int result);
 
     //==============================================================================
-    // Preset menu and dialogs (defined in presets/MenuBarPresetMenu.cpp).
-    juce::PopupMenu createPresetMenu();
-    void showPresetMenu();
-    void handlePresetMenuResult (int result);
-    void updatePresetLabel();
-
-    void showSaveDialog();
-    juce::String getDefaultSaveName() const;
-    juce::String makeUniquePresetName (const juce::String& base) const;
-
-    /** Whether saving or renaming to this name would reach an existing preset's file:
-        names are compared as the files are named, sanitised and ignoring case. */
-    bool userPresetExists (const juce::String& name) const;
-
-    /** Saves under the trimmed name; asks first (and returns false) when that preset exists. */
-    bool trySavePreset (const juce::String& name);
-
-    void showRenameDialog (const juce::String& oldName);
-    void tryRenamePreset (const juce::String& oldName, const juce::String& newName);
-
-    /** Replaces preset newName by preset oldName, keeping newName under a backup name until
-        the move has worked, so a failure at any step loses neither preset. */
-    void renameOverExisting (const juce::String& oldName, const juce::String& newName);
-
-    void showDeleteDialog (const juce::String& name);
-    void showSuccessMessage (const juce::String& title, const juce::String& text);
-
     /** Sizes a dialog to fit over the editor (at least 175 pixels high, no larger than the
         editor) and centres it there. */
     void fitDialogToEditor (juce::TopLevelWindow& dialog);
-
-    static constexpr int successNoticeMs = 3000;
 
     //==============================================================================
     void paint (juce::Graphics&) override;
@@ -125,6 +89,9 @@ public:
     void timerCallback() override;
 
 private:
+    static constexpr int minimumDialogHeight = 175;
+    static constexpr int successNoticeMs = 3000;
+
     void setUpButtons();
     /** Shows a menu below target, at least widthPerBarHeight times the bar's height wide
         and never narrower than leastWidth; handleResult runs only while the menu bar exists. */
@@ -138,8 +105,28 @@ private:
         and its processor still exist. */
     juce::AlertWindow& showDialog (std::unique_ptr<juce::AlertWindow>, std::function<void (int result, juce::AlertWindow&)> onResult);
 
+    //==============================================================================
+    // Preset menu and dialogs (defined in presets/MenuBarPresetMenu.cpp).
+
+    /** The preset menu on the attached processor, which must exist. */
+    PresetMenu presetMenu();
+
+    void showPresetMenu();
+    void handlePresetMenuResult (int result);
+    void updatePresetLabel();
+
+    void showSaveDialog();
+
+    /** Saves under the trimmed name; asks first when that preset exists. */
+    void trySavePreset (const juce::String& name);
+    void savePresetAndNotify (const juce::String& name);
+
+    void showRenameDialog (const juce::String& oldName);
+    void tryRenamePreset (const juce::String& oldName, const juce::String& newName);
+
+    void showDeleteDialog (const juce::String& name);
     void showOverwriteDialog (const juce::String& name, std::function<void()> onOverwrite);
-    bool savePresetAndNotify (const juce::String& name);
+    void showSuccessMessage (const juce::String& title, const juce::String& text);
 
     /** After a preset action worked: the button shows the new state and a notice says what happened. */
     void showPresetDone (const juce::String& successText);

@@ -1,19 +1,14 @@
-// The preset menu and the preset dialogs of the editor's menu bar. Everything acts through
-// the PresettableProcessor interface; nothing here touches a preset file itself.
+// The preset menu and the preset dialogs of the editor's menu bar: what is on screen. What the
+// menu lists and what its choices mean is PresetMenu's; everything acts through the
+// PresettableProcessor interface, and nothing here touches a preset file itself.
 
 #include "editor/MenuBar.h"
 
-#include "presets/PluginStorage.h"
-
 #include <juce_audio_processors/juce_audio_processors.h>
-
-#include <unordered_set>
 
 namespace
 {
-    const juce::String defaultSaveBaseName { "MyPreset" };
     const juce::String presetNameField { "presetName" };
-    const juce::String backupSuffix { "__backup" };
 
     juce::String quoted (const juce::String& name) { return "\"" + name + "\""; }
 
@@ -27,45 +22,10 @@ namespace
 }
 
 //==============================================================================
-juce::PopupMenu MenuBar::createPresetMenu()
+PresetMenu MenuBar::presetMenu()
 {
-    juce::PopupMenu menu;
-    menu.setLookAndFeel (&menuLookAndFeel);
-
-    if (presettable == nullptr)
-        return menu;
-
-    const auto current = presettable->getCurrentPresetName();
-    const auto currentIsUser = presettable->isCurrentPresetUser();
-
-    menu.addSectionHeader ("Factory Presets");
-
-    // A modified preset keeps its tick; a user preset of the same name never lends it one.
-    const auto factoryNames = presettable->getFactoryPresetNames();
-    for (int i = 0; i < factoryNames.size(); ++i)
-        menu.addItem (factoryPresetItemBase + i, factoryNames[i], true, ! currentIsUser && factoryNames[i] == current);
-
-    const auto userNames = presettable->getUserPresetNames();
-    if (userNames.isEmpty())
-        return menu;
-
-    menu.addSeparator();
-    menu.addSectionHeader ("User Presets");
-
-    // Beyond this many presets the result codes of the blocks would overlap; the rest stay
-    // in the folder but not in the menu.
-    const auto numListed = juce::jmin (userNames.size(), maxUserPresetsInMenu);
-    for (int i = 0; i < numListed; ++i)
-    {
-        juce::PopupMenu actions;
-        actions.setLookAndFeel (&menuLookAndFeel);
-        actions.addItem (loadUserPresetItemBase + i, "Load");
-        actions.addItem (renameUserPresetItemBase + i, "Rename");
-        actions.addItem (deleteUserPresetItemBase + i, "Delete");
-        menu.addSubMenu (userNames[i], actions);
-    }
-
-    return menu;
+    jassert (presettable != nullptr);
+    return PresetMenu (*presettable);
 }
 
 void MenuBar::showPresetMenu()
@@ -73,7 +33,7 @@ void MenuBar::showPresetMenu()
     if (presettable == nullptr)
         return;
 
-    showMenu (createPresetMenu(), presetButton, 4.0f, 180.0f,
+    showMenu (presetMenu().create (&menuLookAndFeel), presetButton, 4.0f, 180.0f,
               [] (MenuBar& menuBar, int result) { menuBar.handlePresetMenuResult (result); });
 }
 
@@ -82,36 +42,21 @@ void MenuBar::handlePresetMenuResult (int result)
     if (presettable == nullptr)
         return;
 
-    // The lists are read again: a preset removed while the menu was open is simply gone.
-    if (result >= factoryPresetItemBase && result < loadUserPresetItemBase)
+    switch (const auto choice = presetMenu().decode (result); choice.action)
     {
-        const auto names = presettable->getFactoryPresetNames();
-        if (const auto index = result - factoryPresetItemBase; index < names.size())
-        {
-            presettable->loadFactoryPreset (names[index]);
+        case PresetMenu::Action::loadFactoryPreset:
+            presettable->loadFactoryPreset (choice.presetName);
             updatePresetLabel();
-        }
-        return;
-    }
+            break;
 
-    if (result < loadUserPresetItemBase)
-        return;
+        case PresetMenu::Action::loadUserPreset:
+            if (presettable->loadUserPreset (choice.presetName))
+                updatePresetLabel();
+            break;
 
-    const auto names = presettable->getUserPresetNames();
-
-    if (result < renameUserPresetItemBase)
-    {
-        if (const auto index = result - loadUserPresetItemBase; index < names.size() && presettable->loadUserPreset (names[index]))
-            updatePresetLabel();
-    }
-    else if (result < deleteUserPresetItemBase)
-    {
-        if (const auto index = result - renameUserPresetItemBase; index < names.size())
-            showRenameDialog (names[index]);
-    }
-    else if (const auto index = result - deleteUserPresetItemBase; index < names.size())
-    {
-        showDeleteDialog (names[index]);
+        case PresetMenu::Action::renameUserPreset: showRenameDialog (choice.presetName); break;
+        case PresetMenu::Action::deleteUserPreset: showDeleteDialog (choice.presetName); break;
+        case PresetMenu::Action::none: break;
     }
 }
 
@@ -126,62 +71,13 @@ void MenuBar::updatePresetLabel()
 }
 
 //==============================================================================
-juce::String MenuBar::getDefaultSaveName() const
-{
-    if (presettable == nullptr)
-        return defaultSaveBaseName;
-
-    // Saving over the current user preset is what the dialog proposes.
-    if (const auto current = presettable->getCurrentPresetName().trim(); presettable->isCurrentPresetUser() && current.isNotEmpty())
-        return current;
-
-    return makeUniquePresetName (defaultSaveBaseName);
-}
-
-juce::String MenuBar::makeUniquePresetName (const juce::String& base) const
-{
-    const auto trimmed = base.trim();
-    const auto stem = trimmed.isEmpty() ? defaultSaveBaseName : trimmed;
-
-    // Compared ignoring case; a set keeps this quick with thousands of presets.
-    std::unordered_set<juce::String> taken;
-    if (presettable != nullptr)
-        for (const auto& name : presettable->getUserPresetNames())
-            taken.insert (name.toUpperCase());
-
-    const auto isFree = [&taken] (const juce::String& candidate) { return taken.count (candidate.toUpperCase()) == 0; };
-
-    if (isFree (stem))
-        return stem;
-
-    for (int number = 1; number <= 9999; ++number)
-        if (const auto candidate = stem + juce::String (number); isFree (candidate))
-            return candidate;
-
-    return stem + "_New";
-}
-
-bool MenuBar::userPresetExists (const juce::String& name) const
-{
-    if (presettable == nullptr)
-        return false;
-
-    const auto fileName = PluginStorage::sanitisePresetName (name);
-
-    for (const auto& existing : presettable->getUserPresetNames())
-        if (PluginStorage::sanitisePresetName (existing).equalsIgnoreCase (fileName))
-            return true;
-
-    return false;
-}
-
 void MenuBar::showSaveDialog()
 {
     if (presettable == nullptr)
         return;
 
     auto window = createDialog ("Save Preset", "Enter a name:", juce::MessageBoxIconType::NoIcon);
-    window->addTextEditor (presetNameField, getDefaultSaveName(), "Preset Name:");
+    window->addTextEditor (presetNameField, presetMenu().getDefaultSaveName(), "Preset Name:");
     window->addButton ("Save", 1, returnKey());
     window->addButton ("Cancel", 0, escapeKey());
 
@@ -192,28 +88,22 @@ void MenuBar::showSaveDialog()
     });
 }
 
-bool MenuBar::trySavePreset (const juce::String& name)
+void MenuBar::trySavePreset (const juce::String& name)
 {
     const auto trimmed = name.trim();
     if (presettable == nullptr || trimmed.isEmpty())
-        return false;
+        return;
 
-    if (userPresetExists (trimmed))
-    {
+    if (presetMenu().userPresetExists (trimmed))
         showOverwriteDialog (trimmed, [this, trimmed] { savePresetAndNotify (trimmed); });
-        return false;
-    }
-
-    return savePresetAndNotify (trimmed);
+    else
+        savePresetAndNotify (trimmed);
 }
 
-bool MenuBar::savePresetAndNotify (const juce::String& name)
+void MenuBar::savePresetAndNotify (const juce::String& name)
 {
-    if (! presettable->saveUserPreset (name))
-        return false;
-
-    showPresetDone ("Preset " + quoted (name) + " has been saved.");
-    return true;
+    if (presettable->saveUserPreset (name))
+        showPresetDone ("Preset " + quoted (name) + " has been saved.");
 }
 
 void MenuBar::showPresetDone (const juce::String& successText)
@@ -247,36 +137,18 @@ void MenuBar::tryRenamePreset (const juce::String& oldName, const juce::String& 
     if (presettable == nullptr || from.isEmpty() || to.isEmpty() || from.equalsIgnoreCase (to))
         return;
 
-    if (userPresetExists (to))
+    if (presetMenu().userPresetExists (to))
     {
-        showOverwriteDialog (to, [this, from, to] { renameOverExisting (from, to); });
+        showOverwriteDialog (to, [this, from, to]
+        {
+            if (presetMenu().renameOverExisting (from, to))
+                showPresetDone (renamedText (from, to));
+        });
         return;
     }
 
     if (presettable->renameUserPreset (from, to))
         showPresetDone (renamedText (from, to));
-}
-
-void MenuBar::renameOverExisting (const juce::String& oldName, const juce::String& newName)
-{
-    if (presettable == nullptr)
-        return;
-
-    auto backup = newName + backupSuffix;
-    for (int number = 1; userPresetExists (backup); ++number)
-        backup = newName + backupSuffix + juce::String (number);
-
-    if (! presettable->renameUserPreset (newName, backup))
-        return;
-
-    if (! presettable->renameUserPreset (oldName, newName))
-    {
-        presettable->renameUserPreset (backup, newName);
-        return;
-    }
-
-    presettable->deleteUserPreset (backup);
-    showPresetDone (renamedText (oldName, newName));
 }
 
 void MenuBar::showDeleteDialog (const juce::String& name)

@@ -33,6 +33,52 @@ protected:
 
     MenuBar& menuBar() { return editor->getMenuBar(); }
 
+    /** Clicks a button of the menu bar and lets what it starts run. */
+    void click (const juce::String& buttonName)
+    {
+        for (auto* child : menuBar().getChildren())
+            if (child->getName() == buttonName)
+                dynamic_cast<juce::Button*> (child)->triggerClick();
+
+        deliverPendingMessages();
+    }
+
+    /** Opens the preset menu and chooses items in turn by their text, as a screen reader
+        does: a user preset's name opens its sub-menu, "Rename" then picks from that. */
+    void choosePresetMenuItems (const juce::StringArray& texts)
+    {
+        click ("Preset");
+        ASSERT_TRUE (deliverMessagesUntil ([] { return numModalComponents() == 1; })) << "the preset menu should open";
+
+        for (const auto& text : texts)
+        {
+            auto* item = findMenuItem (juce::Component::getCurrentlyModalComponent(), text);
+            ASSERT_NE (nullptr, item) << "no item " << text << " in the menu in front";
+            item->getAccessibilityHandler()->getActions().invoke (juce::AccessibilityActionType::press);
+        }
+
+        // The chosen item reaches the menu bar as a message.
+        deliverPendingMessages();
+    }
+
+    static juce::Component* findMenuItem (juce::Component* menu, const juce::String& text)
+    {
+        if (menu == nullptr)
+            return nullptr;
+
+        for (auto* child : menu->getChildren())
+        {
+            if (auto* handler = child->getAccessibilityHandler();
+                handler != nullptr && handler->getRole() == juce::AccessibilityRole::menuItem && handler->getTitle() == text)
+                return child;
+
+            if (auto* found = findMenuItem (child, text))
+                return found;
+        }
+
+        return nullptr;
+    }
+
     juce::File presetFile (const juce::String& name) const
     {
         return home.getFolder().getChildFile (".config/KorvaneAudio/Tarvel/version_" TARVEL_VERSION "/Presets").getChildFile (name + ".xml");

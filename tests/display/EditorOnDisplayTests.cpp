@@ -24,10 +24,7 @@ TEST_F (EditorOnDisplay, ClosingTheEditorWithAMenuOpenDismissesItAndIgnoresIt)
         SCOPED_TRACE (buttonName);
         processor.setParameterValue (id::width, 70.0f);
 
-        for (auto* child : menuBar().getChildren())
-            if (child->getName() == buttonName)
-                dynamic_cast<juce::Button*> (child)->triggerClick();
-
+        click (buttonName);
         ASSERT_TRUE (deliverMessagesUntil ([] { return numModalComponents() == 1; })) << "the menu should be open";
 
         editor.reset();
@@ -41,13 +38,15 @@ TEST_F (EditorOnDisplay, ClosingTheEditorWithAMenuOpenDismissesItAndIgnoresIt)
 
 TEST_F (EditorOnDisplay, ClosingTheEditorWithADialogOpenClosesItAndIgnoresItsResult)
 {
-    menuBar().showSaveDialog();
-    ASSERT_EQ (juce::String ("Save Preset"), dialogTitle());
+    click ("Save");
+    pressKey (juce::KeyPress::returnKey);
+    ASSERT_EQ (juce::String ("Success"), dialogTitle());
+    const juce::Component::SafePointer<juce::AlertWindow> notice (dialog());
+
+    click ("Save");
+    ASSERT_EQ (juce::String ("Save Preset"), dialogTitle()) << "over the notice";
     typeName ("Never Saved");
     const juce::Component::SafePointer<juce::AlertWindow> saveDialog (dialog());
-
-    menuBar().showSuccessMessage ("Success", "Over the save dialog");
-    const juce::Component::SafePointer<juce::AlertWindow> notice (dialog());
     ASSERT_NE (saveDialog.getComponent(), notice.getComponent());
 
     editor.reset();
@@ -85,7 +84,7 @@ TEST_F (EditorOnDisplay, DialogsFitOverTheEditorAtLeast175PixelsHigh)
 TEST_F (EditorOnDisplay, DialogsAreDrawnWithTheirOwnLookAndItsButtonPlaces)
 {
     ASSERT_TRUE (processor.saveUserPreset ("A"));
-    menuBar().handlePresetMenuResult (MenuBar::deleteUserPresetItemBase);
+    choosePresetMenuItems ({ "A", "Delete" });
     ASSERT_EQ (juce::String ("Delete Preset?"), dialogTitle());
     EXPECT_NE (nullptr, dynamic_cast<DialogLookAndFeel*> (&dialog()->getLookAndFeel()));
     EXPECT_EQ (&juce::LookAndFeel::getDefaultLookAndFeel(), &editor->getLookAndFeel()) << "never the editor's default look";
@@ -96,7 +95,10 @@ TEST_F (EditorOnDisplay, DialogsAreDrawnWithTheirOwnLookAndItsButtonPlaces)
     EXPECT_EQ (juce::Rectangle<int> (206, 144, 120, 36), dialogButton ("Cancel")->getBounds());
     press ("Cancel");
 
-    menuBar().showSuccessMessage ("Success", "Done.");
+    click ("Save");
+    typeName ("B");
+    pressKey (juce::KeyPress::returnKey);
+    ASSERT_EQ (juce::String ("Success"), dialogTitle());
     dialog()->setSize (400, 200);
     dialog()->createComponentSnapshot (dialog()->getLocalBounds());
     EXPECT_EQ (juce::Rectangle<int> (132, 144, 136, 36), dialogButton ("OK")->getBounds());

@@ -32,14 +32,7 @@ protected:
         return {};
     }
 
-    void clickSave()
-    {
-        for (auto* child : menuBar().getChildren())
-            if (child->getName() == "Save")
-                dynamic_cast<juce::Button*> (child)->triggerClick();
-
-        deliverPendingMessages();
-    }
+    void clickSave() { click ("Save"); }
 
     void saveAs (const juce::String& name, float width)
     {
@@ -104,7 +97,7 @@ TEST_F (PresetDialogs, RenamingOntoAnExistingPresetReplacesItThroughABackup)
     saveAs ("B", 50.0f);
 
     // A rename that only changes the letter case does nothing.
-    menuBar().handlePresetMenuResult (MenuBar::renameUserPresetItemBase);
+    choosePresetMenuItems ({ "A", "Rename" });
     ASSERT_EQ (juce::String ("Rename Preset"), dialogTitle());
     EXPECT_EQ (juce::String ("A"), typedName());
     typeName ("a");
@@ -112,7 +105,7 @@ TEST_F (PresetDialogs, RenamingOntoAnExistingPresetReplacesItThroughABackup)
     EXPECT_EQ (nullptr, dialog());
     EXPECT_EQ (juce::StringArray ({ "A", "B" }), processor.getUserPresetNames());
 
-    menuBar().handlePresetMenuResult (MenuBar::renameUserPresetItemBase);
+    choosePresetMenuItems ({ "A", "Rename" });
     typeName (" B ");
     pressKey (juce::KeyPress::returnKey);
     ASSERT_EQ (juce::String ("Overwrite Preset?"), dialogTitle());
@@ -127,16 +120,17 @@ TEST_F (PresetDialogs, RenamingOntoAnExistingPresetReplacesItThroughABackup)
 TEST_F (PresetDialogs, DeletingAsksAndThenNotifies)
 {
     saveAs ("A", 150.0f);
-    menuBar().handlePresetMenuResult (MenuBar::loadUserPresetItemBase);
+    processor.loadFactoryPreset ("Wide 125");
+    choosePresetMenuItems ({ "A", "Load" });
     EXPECT_EQ (withArrow ("A"), presetButtonText());
 
-    menuBar().handlePresetMenuResult (MenuBar::deleteUserPresetItemBase);
+    choosePresetMenuItems ({ "A", "Delete" });
     ASSERT_EQ (juce::String ("Delete Preset?"), dialogTitle());
     EXPECT_EQ (juce::String ("Are you sure you want to delete \"A\"?"), dialogMessage());
     press ("Cancel");
     EXPECT_TRUE (presetFile ("A").existsAsFile());
 
-    menuBar().handlePresetMenuResult (MenuBar::deleteUserPresetItemBase);
+    choosePresetMenuItems ({ "A", "Delete" });
     press ("Delete");
     EXPECT_FALSE (presetFile ("A").exists());
     EXPECT_EQ (withArrow ("Presets"), presetButtonText());
@@ -151,10 +145,10 @@ TEST_F (PresetDialogs, EscapeAndBlankNamesCloseEveryDialogWithNoAction)
 
     const std::pair<const char*, std::function<void()>> openers[] {
         { "Save Preset", [this] { clickSave(); } },
-        { "Rename Preset", [this] { menuBar().handlePresetMenuResult (MenuBar::renameUserPresetItemBase); } },
-        { "Delete Preset?", [this] { menuBar().handlePresetMenuResult (MenuBar::deleteUserPresetItemBase); } },
-        { "Overwrite Preset?", [this] { menuBar().trySavePreset ("A"); } },
-        { "Success", [this] { menuBar().showSuccessMessage ("Success", "Done."); } },
+        { "Rename Preset", [this] { choosePresetMenuItems ({ "A", "Rename" }); } },
+        { "Delete Preset?", [this] { choosePresetMenuItems ({ "A", "Delete" }); } },
+        { "Overwrite Preset?", [this] { clickSave(); typeName ("A"); pressKey (juce::KeyPress::returnKey); } },
+        { "Success", [this] { clickSave(); typeName ("Notice"); pressKey (juce::KeyPress::returnKey); } },
     };
 
     for (const auto& [title, open] : openers)
@@ -162,19 +156,23 @@ TEST_F (PresetDialogs, EscapeAndBlankNamesCloseEveryDialogWithNoAction)
         SCOPED_TRACE (title);
         open();
         ASSERT_EQ (juce::String (title), dialogTitle());
+
+        // A notice comes after its action: what is there once a dialog is open must stay.
+        const auto names = processor.getUserPresetNames();
         pressKey (juce::KeyPress::escapeKey);
         EXPECT_EQ (nullptr, dialog());
-        EXPECT_EQ (juce::StringArray ({ "A" }), processor.getUserPresetNames());
+        EXPECT_EQ (names, processor.getUserPresetNames());
         EXPECT_EQ (before, presetFile ("A").loadFileAsString());
     }
 
     for (const auto& [title, open] : { openers[0], openers[1] })
     {
         SCOPED_TRACE (juce::String (title) + " with a blank name");
+        const auto names = processor.getUserPresetNames();
         open();
         typeName ("   ");
         pressKey (juce::KeyPress::returnKey);
         EXPECT_EQ (nullptr, dialog());
-        EXPECT_EQ (juce::StringArray ({ "A" }), processor.getUserPresetNames());
+        EXPECT_EQ (names, processor.getUserPresetNames());
     }
 }

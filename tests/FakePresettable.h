@@ -5,7 +5,7 @@
 #include <functional>
 
 /** An in-memory preset library that records what it is asked to do and can be told to
-    refuse single renames, to show how the menu bar copes with a failing step. */
+    refuse single renames, to show how the preset menu copes with a failing step. */
 class FakePresettable : public PresettableProcessor
 {
 public:
