@@ -41,21 +41,35 @@ int MeterPainter::litSegmentCount (float levelDb, bool powerOn) noexcept
     return static_cast<int> (std::nearbyint (fraction * numSegments));
 }
 
+MeterPainter::Areas MeterPainter::areasIn (juce::Rectangle<float> meteringSection, float s)
+{
+    auto a = meteringSection.reduced (12.0f * s, 9.0f * s);
+    a.removeFromTop (30.0f * s);
+    const auto correlation = a.removeFromBottom (46.0f * s);
+    a.removeFromBottom (5.0f * s);
+    const auto left = a.removeFromTop ((a.getHeight() - 7.0f * s) / 2.0f);
+    a.removeFromTop (7.0f * s);
+    return { left, a, correlation };
+}
+
+juce::String MeterPainter::levelReadout (float levelDb, bool powerOn)
+{
+    return powerOn && levelDb > -99.0f ? juce::String (levelDb, 1) + " dB" : juce::String();
+}
+
+juce::String MeterPainter::correlationReadout (float correlation, bool powerOn)
+{
+    return powerOn ? (correlation >= 0.0f ? "+" : "") + juce::String (correlation, 2) : juce::String();
+}
+
 void MeterPainter::paintMeteringSection() const
 {
-    const auto section = context.layout.meteringSection;
-    SectionPainter (g, context).paintSectionPanel (section, "OUTPUT METERING", false);
+    SectionPainter (g, context).paintSectionPanel (context.layout.meteringSection, "OUTPUT METERING", false);
 
-    auto a = section.reduced (12.0f * s, 9.0f * s);
-    a.removeFromTop (30.0f * s);
-    const auto correlationArea = a.removeFromBottom (46.0f * s);
-    a.removeFromBottom (5.0f * s);
-    const auto leftArea = a.removeFromTop ((a.getHeight() - 7.0f * s) / 2.0f);
-    a.removeFromTop (7.0f * s);
-
-    paintLevelMeter (leftArea, context.meters.levelLeftDb, "L");
-    paintLevelMeter (a, context.meters.levelRightDb, "R");
-    paintCorrelationMeter (correlationArea);
+    const auto areas = areasIn (context.layout.meteringSection, s);
+    paintLevelMeter (areas.left, context.meters.levelLeftDb, "L");
+    paintLevelMeter (areas.right, context.meters.levelRightDb, "R");
+    paintCorrelationMeter (areas.correlation);
 }
 
 void MeterPainter::paintLevelMeter (juce::Rectangle<float> area, float levelDb, const juce::String& label) const
@@ -68,10 +82,9 @@ void MeterPainter::paintLevelMeter (juce::Rectangle<float> area, float levelDb, 
     g.setFont (font (10.2f * s));
     drawText (g, label, labelBox, juce::Justification::centredLeft);
 
-    const auto showReadout = context.powerOn && levelDb > -99.0f;
     g.setColour (context.dimmable (mutedText, 230.0f / 255.0f, 0.0f));
     g.setFont (font (8.8f * s));
-    drawText (g, showReadout ? juce::String (levelDb, 1) + " dB" : juce::String(), valueBox, juce::Justification::centredRight);
+    drawText (g, levelReadout (levelDb, context.powerOn), valueBox, juce::Justification::centredRight);
 
     g.setColour (meterGround);
     g.fillRoundedRectangle (bar, 3.0f * s);
@@ -118,8 +131,7 @@ void MeterPainter::paintCorrelationMeter (juce::Rectangle<float> area) const
     drawText (g, "CORRELATION", header, juce::Justification::centredLeft);
 
     g.setColour (context.dimmable (brightText, 209.0f / 255.0f, 0.0f));
-    drawText (g, context.powerOn ? (c >= 0.0f ? "+" : "") + juce::String (c, 2) : juce::String(), header,
-              juce::Justification::centredRight);
+    drawText (g, correlationReadout (c, context.powerOn), header, juce::Justification::centredRight);
 
     const auto track = area.reduced (2.0f * s, 4.0f * s);
     const auto trackCorner = track.getHeight() / 2.0f;

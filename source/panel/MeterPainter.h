@@ -15,6 +15,20 @@ public:
     void paintLevelMeter (juce::Rectangle<float> area, float levelDb, const juce::String& label) const;
     void paintCorrelationMeter (juce::Rectangle<float> area) const;
 
+    /** Where the two level meters and the correlation meter sit in the metering section. */
+    struct Areas
+    {
+        juce::Rectangle<float> left, right, correlation;
+    };
+
+    static Areas areasIn (juce::Rectangle<float> meteringSection, float s);
+
+    /** A level readout: one decimal and " dB", empty at -99 dB and below or with the power off. */
+    static juce::String levelReadout (float levelDb, bool powerOn);
+
+    /** The correlation readout: signed, two decimals, empty with the power off. */
+    static juce::String correlationReadout (float correlation, bool powerOn);
+
     /** How many of the 24 segments, each 2.5 dB from -60 dBFS up, a level lights; a half
         segment rounds to even. None with the power off. */
     static int litSegmentCount (float levelDb, bool powerOn) noexcept;

@@ -256,7 +256,11 @@ void TarvelGUI::timerCallback()
 {
     updateValueLabelColours();
     updateMeters();
-    repaint();
+
+    const auto shown = ShownPanelState::of (paintContext(), getLocalBounds());
+    for (const auto& area : shown.areasChangedSince (lastShown, layout))
+        repaint (area);
+    lastShown = shown;
 }
 
 void TarvelGUI::updateMeters()
@@ -290,11 +294,15 @@ void TarvelGUI::resized()
     updateValueLabelFonts();
 }
 
+PanelPaintContext TarvelGUI::paintContext() const
+{
+    return { layout, isPowerOn(), monoBassButton.getToggleState(), monoButton.getToggleState() || sideSoloButton.getToggleState(),
+             meterBallistics.getShown() };
+}
+
 void TarvelGUI::paint (juce::Graphics& g)
 {
-    const PanelPaintContext context { layout, isPowerOn(), monoBassButton.getToggleState(),
-                                      monoButton.getToggleState() || sideSoloButton.getToggleState(),
-                                      meterBallistics.getShown() };
+    const auto context = paintContext();
 
     const BackgroundPainter background (g, context, getLocalBounds().toFloat());
     background.paintBackground();

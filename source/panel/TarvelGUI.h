@@ -5,6 +5,7 @@
 #include "KnobValueText.h"
 #include "MeterBallistics.h"
 #include "PanelLayout.h"
+#include "ShownPanelState.h"
 #include "processor/TarvelAudioProcessor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -13,8 +14,8 @@
     and the panel artwork, laid out from one scale factor at any width.
 
     Every control is bound to its parameter. Knob gestures and typed values become undo
-    steps of the whole plug-in state. A 33 ms timer eases the meters and repaints the
-    panel, so power and switch changes show within one tick. */
+    steps of the whole plug-in state. A 33 ms timer eases the meters and repaints what
+    changed since the last tick, so every change shows within one tick. */
 class TarvelGUI : public juce::Component,
                   public juce::Timer
 {
@@ -106,6 +107,9 @@ private:
     void setUpSwitches();
     void createAttachments();
 
+    /** What the painters read, as it is now. */
+    PanelPaintContext paintContext() const;
+
     TarvelAudioProcessor& processor;
 
     juce::Slider widthKnob, cutoffKnob, balanceKnob, outputKnob;
@@ -122,6 +126,7 @@ private:
 
     PanelLayout layout;
     MeterBallistics meterBallistics;
+    ShownPanelState lastShown;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TarvelGUI)
 };
