@@ -7,6 +7,7 @@
 //   idle    silence, nothing touched
 //   meters  a music-like signal: a bass line, chords panned across the field and drum hits
 //   knob    silence, while the host automates Width back and forth without pause
+//   closed  silence with no editor open: what the host and the plug-in cost without it
 //
 // bench/editor-cpu.sh runs it under a virtual display and reads its CPU time from /proc.
 
@@ -29,7 +30,8 @@ namespace
     {
         idle,
         meters,
-        knob
+        knob,
+        closed
     };
 
     /** A few bars of something like a mix: notes, a pan that wanders, hits and noise, so
@@ -127,6 +129,8 @@ namespace
             result = Case::meters;
         else if (text == "knob")
             result = Case::knob;
+        else if (text == "closed")
+            result = Case::closed;
         else
             return false;
 
@@ -139,7 +143,7 @@ int main (int argc, char** argv)
     Case which {};
     if (argc != 4 || ! parseCase (argv[2], which) || juce::String (argv[3]).getIntValue() <= 0)
     {
-        std::cerr << "usage: tarvel_editor_cpu_host BUNDLE idle|meters|knob SECONDS\n";
+        std::cerr << "usage: tarvel_editor_cpu_host BUNDLE idle|meters|knob|closed SECONDS\n";
         return 2;
     }
 
@@ -157,22 +161,26 @@ int main (int argc, char** argv)
     plugin.setPlayConfigDetails (2, 2, sampleRate, blockSize);
     plugin.prepareToPlay (sampleRate, blockSize);
 
-    const std::unique_ptr<juce::AudioProcessorEditor> editor (plugin.createEditorIfNeeded());
-    if (editor == nullptr)
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
+    if (which != Case::closed)
     {
-        std::cerr << "the plug-in opened no editor\n";
-        return 1;
+        editor.reset (plugin.createEditorIfNeeded());
+        if (editor == nullptr)
+        {
+            std::cerr << "the plug-in opened no editor\n";
+            return 1;
+        }
+
+        // The plug-in's own copy of the framework puts back Xlib's default error handler, which
+        // ends the process on the first error, such as asking a display without a window manager
+        // for a window's WM_STATE. A host keeps going, as the framework's own handler does.
+        XSetErrorHandler ([] (Display*, XErrorEvent*) { return 0; });
+
+        editor->addToDesktop (juce::ComponentPeer::windowIsResizable);
+        editor->setTopLeftPosition (40, 40);
+        editor->setVisible (true);
+        std::cout << "editor " << editor->getWidth() << " x " << editor->getHeight() << std::endl;
     }
-
-    // The plug-in's own copy of the framework puts back Xlib's default error handler, which
-    // ends the process on the first error, such as asking a display without a window manager
-    // for a window's WM_STATE. A host keeps going, as the framework's own handler does.
-    XSetErrorHandler ([] (Display*, XErrorEvent*) { return 0; });
-
-    editor->addToDesktop (juce::ComponentPeer::windowIsResizable);
-    editor->setTopLeftPosition (40, 40);
-    editor->setVisible (true);
-    std::cout << "editor " << editor->getWidth() << " x " << editor->getHeight() << std::endl;
 
     {
         AudioThread audio (plugin, which, hosted->findParameter ("width"));

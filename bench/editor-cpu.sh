@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # What an open editor costs its host: loads the built VST3 into a small host process
-# (bench/EditorCpuHost.cpp) under a virtual display, shows the editor and streams audio
-# through the plug-in in real time, then reads the process's CPU time from /proc over
-# 20 seconds, after a few seconds for the window to open and settle. Three cases: idle
-# (silence), meters moving (a music-like signal) and one knob automated by the host.
-# Prints the share of one core each case takes.
+# (bench/EditorCpuHost.cpp) on a virtual 1920 x 1080 display at 96 dpi (scale 1), shows
+# the editor and streams audio through the plug-in in real time, then reads the process's
+# CPU time from /proc over 20 seconds, after a few seconds for the window to open and
+# settle. Three cases: idle (silence), meters moving (a music-like signal) and one knob
+# automated by the host; and, for reference, the same host in silence with the editor
+# closed. Prints the share of one core each case takes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -34,7 +35,7 @@ cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 measure() {
     local which=$1 log pid start end
     log=$(mktemp)
-    xvfb-run -a -s "-screen 0 1920x1080x24" "$host" "$bundle" "$which" $((settle + seconds + 2)) > "$log" 2>&1 &
+    xvfb-run -a -s "-screen 0 1920x1080x24 -dpi 96" "$host" "$bundle" "$which" $((settle + seconds + 2)) > "$log" 2>&1 &
     local runner=$!
 
     # The host runs under xvfb-run's shell; find it by its parent chain.
@@ -52,12 +53,12 @@ measure() {
     end=$(cpu_ticks "$pid")
     wait "$runner"
 
-    awk -v ticks=$((end - start)) -v hz="$ticks_per_second" -v s="$seconds" -v name="$which" -v size="$(grep -m1 '^editor' "$log")" \
+    awk -v ticks=$((end - start)) -v hz="$ticks_per_second" -v s="$seconds" -v name="$which" -v size="$(grep -m1 '^editor' "$log" || echo 'no editor')" \
         'BEGIN { printf "%-8s %6.2f %% of one core   (%s)\n", name, 100 * ticks / hz / s, size }'
     rm -f "$log"
 }
 
 echo "$(date -u +%Y-%m-%d), $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//'), load $(cut -d' ' -f1 /proc/loadavg)"
-for which in idle meters knob; do
+for which in closed idle meters knob; do
     measure "$which"
 done

@@ -23,6 +23,31 @@ public:
 
     static Areas areasIn (juce::Rectangle<float> meteringSection, float s);
 
+    /** The parts of a level meter's area: its label, its readout and its bar. */
+    struct LevelMeterParts
+    {
+        juce::Rectangle<float> label, readout, bar;
+    };
+
+    static LevelMeterParts levelMeterPartsIn (juce::Rectangle<float> area, float s);
+
+    /** Segment i of the 24 in a level bar. */
+    static juce::Rectangle<float> segment (juce::Rectangle<float> bar, int index, float s);
+
+    /** The parts of the correlation meter's area: its header, with title and readout, and its track. */
+    struct CorrelationParts
+    {
+        juce::Rectangle<float> header, track;
+    };
+
+    static CorrelationParts correlationPartsIn (juce::Rectangle<float> area, float s);
+
+    /** Where on the track a correlation puts the marker's centre, -1 at the left end, +1 at the right. */
+    static float markerPosition (juce::Rectangle<float> track, float correlation);
+
+    /** Width of the correlation marker, which overhangs the track's ends and edges. */
+    static float markerWidth (float s) { return 4.5f * s; }
+
     /** A level readout: one decimal and " dB", empty at -99 dB and below or with the power off. */
     static juce::String levelReadout (float levelDb, bool powerOn);
 

@@ -4,7 +4,7 @@
 
 /** What the panel shows that can change from one refresh tick to the next, reduced to what
     reaches the pixels: the meters as drawn (lit segments, readout texts, the correlation
-    bar's position), the power and the switches that light sections.
+    marker's position), the power and the switches that light sections.
 
     The controls repaint themselves when their own value, text, colour or hover state
     changes; what is tracked here is what the artwork and the controls' looks read from
@@ -18,15 +18,18 @@ struct ShownPanelState
         this state; the whole panel after a resize or a change of power. */
     juce::RectangleList<int> areasChangedSince (const ShownPanelState& before, const PanelLayout&) const;
 
+    struct LevelMeter
+    {
+        int lit = 0;
+        juce::String readout;
+    };
+
     juce::Rectangle<int> bounds;
     bool powerOn = false;
     bool monoBassOn = false;
     bool monitorSwitchOn = false;
 
-    int litLeft = 0, litRight = 0;
-    juce::String levelLeftText, levelRightText, correlationText;
-    float correlationPosition = 0.0f;   // clamped to -1 to +1; 0 with the power off, where nothing is drawn
-
-private:
-    bool showsSameMetersAs (const ShownPanelState&) const;
+    LevelMeter left, right;
+    juce::String correlationReadout;
+    float correlation = 0.0f;   // clamped to -1 to +1; 0 with the power off, where no marker is drawn
 };

@@ -174,6 +174,13 @@ void TarvelGUI::setUpKnobs()
         slider.setLookAndFeel (&rotaryLookAndFeel);
         addAndMakeVisible (slider);
 
+        // The host may move a knob with every audio block: knob and readout are painted once a tick.
+        for (auto* control : std::initializer_list<juce::Component*> { &slider, &knob.readout })
+        {
+            deferredRepaints.push_back (new DeferredRepaint (*control));
+            control->setCachedComponentImage (deferredRepaints.back());
+        }
+
         slider.onValueChange = [this, &slider] { updateValueLabelText (slider); };
         slider.onDragStart = [this] { processor.beginUndoableChange ("Edit Tarvel"); };
         slider.onDragEnd = [this] { processor.endUndoableChange(); };
@@ -256,6 +263,9 @@ void TarvelGUI::timerCallback()
 {
     updateValueLabelColours();
     updateMeters();
+
+    for (auto* deferred : deferredRepaints)
+        deferred->flush();
 
     const auto shown = ShownPanelState::of (paintContext(), getLocalBounds());
     for (const auto& area : shown.areasChangedSince (lastShown, layout))

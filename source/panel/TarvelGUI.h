@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BrandLogoSimple.h"
+#include "DeferredRepaint.h"
 #include "ExclusiveSwitchPair.h"
 #include "KnobValueText.h"
 #include "MeterBallistics.h"
@@ -127,6 +128,7 @@ private:
     PanelLayout layout;
     MeterBallistics meterBallistics;
     ShownPanelState lastShown;
+    std::vector<DeferredRepaint*> deferredRepaints;   // owned by the knobs and readouts
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TarvelGUI)
 };
