@@ -17,7 +17,7 @@ void BackgroundPainter::paintBackground() const
 
     {
         // The opaque plate hides the ground everywhere but at its edges and round corners,
-        // so the ground is only filled there: the panel repaints whole thirty times a second.
+        // so the ground is only filled there, which keeps a full paint cheaper.
         const juce::Graphics::ScopedSaveState state (g);
         excludeInterior (g, plate, plateCorner);
         g.fillAll (juce::Colour (0xFF050608));
