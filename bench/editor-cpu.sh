@@ -38,7 +38,7 @@ measure() {
     xvfb-run -a -s "-screen 0 1920x1080x24 -dpi 96" "$host" "$bundle" "$which" $((settle + seconds + 2)) > "$log" 2>&1 &
     local runner=$!
 
-    # The host runs under xvfb-run's shell; find it by its parent chain.
+    # xvfb-run starts the host as a child of its own shell; find it by its command line.
     pid=""
     for _ in $(seq 50); do
         pid=$(pgrep -n -f "^$host $bundle $which" || true)
