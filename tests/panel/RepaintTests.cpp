@@ -192,8 +192,15 @@ TEST_F (PanelRepaints, EveryChangedPixelLiesInARepaintedArea)
             { "larger", [this] { panel.setSize (1371, 1023); } } } },
     };
 
-    for (const auto& sequence : sequences)
-        expectEveryChangeRepainted (sequence);
+    // At scales where the artwork's edges fall between pixels, too.
+    for (const auto& size : { juce::Point<int> (panelWidth, panelHeight), { 457, 341 } })
+    {
+        SCOPED_TRACE (size.toString());
+        panel.setSize (size.x, size.y);
+
+        for (const auto& sequence : sequences)
+            expectEveryChangeRepainted (sequence);
+    }
 }
 
 TEST_F (PanelRepaints, ATickWithNothingChangedRepaintsNothing)
