@@ -13,8 +13,7 @@ namespace
     public:
         explicit RepaintRecorder (juce::Component& panelToWatch) : panel (panelToWatch) {}
 
-        // The panel is only ever pictured through createComponentSnapshot, which paints it directly.
-        void paint (juce::Graphics&) override {}
+        void paint (juce::Graphics& g) override { panel.paintEntireComponent (g, false); }
 
         bool invalidateAll() override
         {
