@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds and runs the benchmarks: processBlock (ns per stereo frame, and each case as a
-# multiple of the reference kernel), one full repaint of the main panel (ms), then opening
-# the editor and one full repaint of the whole editor window (ms).
+# multiple of the reference kernel), one full repaint of the main panel and the parts of it
+# a refresh tick repaints while meters or a knob move (ms), then opening the editor and one
+# full repaint of the whole editor window (ms). bench/editor-cpu.sh measures what an open
+# editor costs a host process.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -17,7 +17,7 @@ void BackgroundPainter::paintBackground() const
 
     {
         // The opaque plate hides the ground everywhere but at its edges and round corners,
-        // so the ground is only filled there: the panel repaints whole thirty times a second.
+        // so the ground is only filled there, which keeps a full paint cheaper.
         const juce::Graphics::ScopedSaveState state (g);
         excludeInterior (g, plate, plateCorner);
         g.fillAll (juce::Colour (0xFF050608));
@@ -102,15 +102,22 @@ void BackgroundPainter::paintHeader() const
     drawFittedText (g, "Tarvel", titleBox, juce::Justification::centred);
 
     const auto taglineBox = juce::Rectangle<float> (titleBox.getX(), titleBox.getCentreY() + 21.0f * s, titleBox.getWidth(), 17.0f * s);
+    const auto taglineFont = font (10.2f * s);
+    const juce::String tagline ("STEREO FIELD UTILITY");
     g.setColour (context.dimmable (0x9199A6, 0.92f, 0.42f));
-    g.setFont (font (10.2f * s));
-    drawFittedText (g, "STEREO FIELD UTILITY", taglineBox, juce::Justification::centred);
+    g.setFont (taglineFont);
+    drawFittedText (g, tagline, taglineBox, juce::Justification::centred);
 
-    g.setColour (context.powerOn ? colourAt (0xB55BFF, 0.74f) : colourAt (0x4E5460, 0.25f));
+    // The rules end a little short of the text, however wide the typeface sets it (a text
+    // too wide for its box is squeezed into the box).
+    const auto textBox = taglineBox.toNearestInt().toFloat();
+    const auto textHalfWidth = juce::jmin (textWidth (taglineFont, tagline), textBox.getWidth()) / 2.0f;
+    const auto ruleGap = textHalfWidth + 6.0f * s;
     const auto ruleY = taglineBox.getCentreY();
     const auto centreX = titleBox.getCentreX();
-    drawHorizontalLine (g, ruleY, centreX - 84.0f * s, centreX - 45.0f * s);
-    drawHorizontalLine (g, ruleY, centreX + 45.0f * s, centreX + 84.0f * s);
+    g.setColour (context.powerOn ? colourAt (0xB55BFF, 0.74f) : colourAt (0x4E5460, 0.25f));
+    drawHorizontalLine (g, ruleY, centreX - 84.0f * s, textBox.getCentreX() - ruleGap);
+    drawHorizontalLine (g, ruleY, textBox.getCentreX() + ruleGap, centreX + 84.0f * s);
 
     const auto brandBox = juce::Rectangle<float> (header.getX() + 4.0f * s, header.getCentreY() - 29.0f * s, 245.0f * s, 58.0f * s);
     g.setColour (juce::Colour (0x57000000));

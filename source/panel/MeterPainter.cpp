@@ -41,37 +41,74 @@ int MeterPainter::litSegmentCount (float levelDb, bool powerOn) noexcept
     return static_cast<int> (std::nearbyint (fraction * numSegments));
 }
 
+MeterPainter::Areas MeterPainter::areasIn (juce::Rectangle<float> meteringSection, float s)
+{
+    auto a = meteringSection.reduced (12.0f * s, 9.0f * s);
+    a.removeFromTop (30.0f * s);
+    const auto correlation = a.removeFromBottom (46.0f * s);
+    a.removeFromBottom (5.0f * s);
+    const auto left = a.removeFromTop ((a.getHeight() - 7.0f * s) / 2.0f);
+    a.removeFromTop (7.0f * s);
+    return { left, a, correlation };
+}
+
+MeterPainter::LevelMeterParts MeterPainter::levelMeterPartsIn (juce::Rectangle<float> area, float s)
+{
+    const auto label = area.removeFromLeft (20.0f * s);
+    const auto readout = area.removeFromRight (51.0f * s);
+    return { label, readout, area.reduced (2.0f * s, 5.0f * s) };
+}
+
+juce::Rectangle<float> MeterPainter::segment (juce::Rectangle<float> bar, int index, float s)
+{
+    const auto gap = juce::jmax (0.0055f * bar.getWidth(), 1.1f * s);
+    const auto width = (bar.getWidth() - (numSegments - 1) * gap) / numSegments;
+    return { bar.getX() + static_cast<float> (index) * (width + gap), bar.getY() + 2.0f * s, width, bar.getHeight() - 4.0f * s };
+}
+
+MeterPainter::CorrelationParts MeterPainter::correlationPartsIn (juce::Rectangle<float> area, float s)
+{
+    const auto header = area.removeFromTop (16.0f * s);
+    return { header, area.reduced (2.0f * s, 4.0f * s) };
+}
+
+float MeterPainter::markerPosition (juce::Rectangle<float> track, float correlation)
+{
+    return track.getX() + track.getWidth() * (juce::jlimit (-1.0f, 1.0f, correlation) + 1.0f) / 2.0f;
+}
+
+juce::String MeterPainter::levelReadout (float levelDb, bool powerOn)
+{
+    return powerOn && levelDb > -99.0f ? juce::String (levelDb, 1) + " dB" : juce::String();
+}
+
+juce::String MeterPainter::correlationReadout (float correlation, bool powerOn)
+{
+    return powerOn ? (correlation >= 0.0f ? "+" : "") + juce::String (correlation, 2) : juce::String();
+}
+
 void MeterPainter::paintMeteringSection() const
 {
-    const auto section = context.layout.meteringSection;
-    SectionPainter (g, context).paintSectionPanel (section, "OUTPUT METERING", false);
+    SectionPainter (g, context).paintSectionPanel (context.layout.meteringSection, "OUTPUT METERING", false);
 
-    auto a = section.reduced (12.0f * s, 9.0f * s);
-    a.removeFromTop (30.0f * s);
-    const auto correlationArea = a.removeFromBottom (46.0f * s);
-    a.removeFromBottom (5.0f * s);
-    const auto leftArea = a.removeFromTop ((a.getHeight() - 7.0f * s) / 2.0f);
-    a.removeFromTop (7.0f * s);
-
-    paintLevelMeter (leftArea, context.meters.levelLeftDb, "L");
-    paintLevelMeter (a, context.meters.levelRightDb, "R");
-    paintCorrelationMeter (correlationArea);
+    const auto areas = areasIn (context.layout.meteringSection, s);
+    paintLevelMeter (areas.left, context.meters.levelLeftDb, "L");
+    paintLevelMeter (areas.right, context.meters.levelRightDb, "R");
+    paintCorrelationMeter (areas.correlation);
 }
 
 void MeterPainter::paintLevelMeter (juce::Rectangle<float> area, float levelDb, const juce::String& label) const
 {
-    const auto labelBox = area.removeFromLeft (20.0f * s);
-    const auto valueBox = area.removeFromRight (51.0f * s);
-    const auto bar = area.reduced (2.0f * s, 5.0f * s);
+    const auto parts = levelMeterPartsIn (area, s);
+    const auto bar = parts.bar;
 
     g.setColour (context.dimmable (brightText, 0.92f, 0.38f));
     g.setFont (font (10.2f * s));
-    drawText (g, label, labelBox, juce::Justification::centredLeft);
+    drawText (g, label, parts.label, juce::Justification::centredLeft);
 
-    const auto showReadout = context.powerOn && levelDb > -99.0f;
     g.setColour (context.dimmable (mutedText, 230.0f / 255.0f, 0.0f));
     g.setFont (font (8.8f * s));
-    drawText (g, showReadout ? juce::String (levelDb, 1) + " dB" : juce::String(), valueBox, juce::Justification::centredRight);
+    drawText (g, levelReadout (levelDb, context.powerOn), parts.readout, juce::Justification::centredRight);
 
     g.setColour (meterGround);
     g.fillRoundedRectangle (bar, 3.0f * s);
@@ -83,27 +120,23 @@ void MeterPainter::paintLevelMeter (juce::Rectangle<float> area, float levelDb, 
 
 void MeterPainter::paintSegments (juce::Rectangle<float> bar, int lit) const
 {
-    const auto gap = juce::jmax (0.0055f * bar.getWidth(), 1.1f * s);
-    const auto width = (bar.getWidth() - (numSegments - 1) * gap) / numSegments;
-
     for (int i = 0; i < numSegments; ++i)
     {
-        const juce::Rectangle<float> segment (bar.getX() + static_cast<float> (i) * (width + gap), bar.getY() + 2.0f * s,
-                                              width, bar.getHeight() - 4.0f * s);
+        const auto box = segment (bar, i, s);
 
         if (i >= lit)
         {
             g.setColour (juce::Colour (0xFF1A1D22));
-            g.fillRoundedRectangle (segment, 1.15f * s);
+            g.fillRoundedRectangle (box, 1.15f * s);
             continue;
         }
 
         g.setColour (segmentColour (i));
-        g.fillRoundedRectangle (segment, 1.15f * s);
+        g.fillRoundedRectangle (box, 1.15f * s);
 
         g.setColour (juce::Colour (0x1FFFFFFF));
-        g.fillRoundedRectangle ({ segment.getX() + 0.8f * s, segment.getY() + 0.8f * s, juce::jmax (0.0f, width - 1.6f * s),
-                                  juce::jmax (0.2f * segment.getHeight(), s) },
+        g.fillRoundedRectangle ({ box.getX() + 0.8f * s, box.getY() + 0.8f * s, juce::jmax (0.0f, box.getWidth() - 1.6f * s),
+                                  juce::jmax (0.2f * box.getHeight(), s) },
                                 0.8f * s);
     }
 }
@@ -111,17 +144,15 @@ void MeterPainter::paintSegments (juce::Rectangle<float> bar, int lit) const
 void MeterPainter::paintCorrelationMeter (juce::Rectangle<float> area) const
 {
     const auto c = context.meters.correlation;
-    const auto header = area.removeFromTop (16.0f * s);
+    const auto [header, track] = correlationPartsIn (area, s);
 
     g.setFont (font (8.8f * s));
     g.setColour (context.dimmable (mutedText, 0.88f, 0.38f));
     drawText (g, "CORRELATION", header, juce::Justification::centredLeft);
 
     g.setColour (context.dimmable (brightText, 209.0f / 255.0f, 0.0f));
-    drawText (g, context.powerOn ? (c >= 0.0f ? "+" : "") + juce::String (c, 2) : juce::String(), header,
-              juce::Justification::centredRight);
+    drawText (g, correlationReadout (c, context.powerOn), header, juce::Justification::centredRight);
 
-    const auto track = area.reduced (2.0f * s, 4.0f * s);
     const auto trackCorner = track.getHeight() / 2.0f;
     g.setColour (meterGround);
     g.fillRoundedRectangle (track, trackCorner);
@@ -139,17 +170,16 @@ void MeterPainter::paintCorrelationMeter (juce::Rectangle<float> area) const
     {
         const auto negative = c < 0.0f;
         const auto rgb = negative ? red : green;
-        const auto p = track.getX() + track.getWidth() * (juce::jlimit (-1.0f, 1.0f, c) + 1.0f) / 2.0f;
+        const auto p = markerPosition (track, c);
 
         g.setColour (colourAt (rgb, negative ? 0.42f : 0.34f));
         g.fillRoundedRectangle ({ juce::jmin (p, centreX), track.getY() + 2.0f * s, juce::jmax (std::abs (p - centreX), s),
                                   track.getHeight() - 4.0f * s },
                                 0.32f * track.getHeight());
 
-        const auto markerWidth = 4.5f * s;
+        const auto m = markerWidth (s);
         g.setColour (colourAt (rgb, 1.0f));
-        g.fillRoundedRectangle ({ p - markerWidth / 2.0f, track.getY() - s, markerWidth, track.getHeight() + 2.0f * s },
-                                markerWidth / 2.0f);
+        g.fillRoundedRectangle ({ p - m / 2.0f, track.getY() - s, m, track.getHeight() + 2.0f * s }, m / 2.0f);
     }
 
     const juce::Rectangle<float> scaleBox (track.getX(), track.getY() - 10.0f * s, track.getWidth(), track.getHeight() + 20.0f * s);

@@ -20,8 +20,8 @@ void SectionPainter::paintSectionPanel (juce::Rectangle<float> area, const juce:
     const auto lit = context.powerOn && highlighted;
 
     {
-        // The panel all but hides its shadow, and the panel repaints whole thirty times a
-        // second: only the rim that shows is filled.
+        // The panel all but hides its shadow: only the rim that shows is filled, which keeps
+        // a full paint cheaper.
         const juce::Graphics::ScopedSaveState state (g);
         excludeInterior (g, area, 11.0f * s);
         g.setColour (juce::Colour (0x4C000000));

@@ -169,6 +169,13 @@ void TarvelGUI::setUpKnobs()
         slider.setLookAndFeel (&rotaryLookAndFeel);
         addAndMakeVisible (slider);
 
+        // The host may move a knob with every audio block: knob and readout are painted once a tick.
+        for (auto* control : std::initializer_list<juce::Component*> { &slider, &knob.readout })
+        {
+            deferredRepaints.push_back (new DeferredRepaint (*control));
+            control->setCachedComponentImage (deferredRepaints.back());
+        }
+
         slider.onValueChange = [this, &slider] { updateValueLabelText (slider); };
         slider.onDragStart = [this] { processor.beginUndoableChange ("Edit Tarvel"); };
         slider.onDragEnd = [this] { processor.endUndoableChange(); };
@@ -251,7 +258,14 @@ void TarvelGUI::timerCallback()
 {
     updateValueLabelColours();
     updateMeters();
-    repaint();
+
+    for (auto* deferred : deferredRepaints)
+        deferred->flush();
+
+    const auto shown = ShownPanelState::of (paintContext(), getLocalBounds());
+    for (const auto& area : shown.areasChangedSince (lastShown, layout))
+        repaint (area);
+    lastShown = shown;
 }
 
 void TarvelGUI::updateMeters()
@@ -285,11 +299,15 @@ void TarvelGUI::resized()
     updateValueLabelFonts();
 }
 
+PanelPaintContext TarvelGUI::paintContext() const
+{
+    return { layout, isPowerOn(), monoBassButton.getToggleState(), monoButton.getToggleState() || sideSoloButton.getToggleState(),
+             meterBallistics.getShown() };
+}
+
 void TarvelGUI::paint (juce::Graphics& g)
 {
-    const PanelPaintContext context { layout, isPowerOn(), monoBassButton.getToggleState(),
-                                      monoButton.getToggleState() || sideSoloButton.getToggleState(),
-                                      meterBallistics.getShown() };
+    const auto context = paintContext();
 
     const BackgroundPainter background (g, context, getLocalBounds().toFloat());
     background.paintBackground();

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "BrandLogoSimple.h"
+#include "DeferredRepaint.h"
 #include "ExclusiveSwitchPair.h"
 #include "KnobValueText.h"
 #include "MeterBallistics.h"
 #include "PanelLayout.h"
+#include "ShownPanelState.h"
 #include "processor/TarvelAudioProcessor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -13,8 +15,8 @@
     and the panel artwork, laid out from one scale factor at any width.
 
     Every control is bound to its parameter. Knob gestures and typed values become undo
-    steps of the whole plug-in state. A 33 ms timer eases the meters and repaints the
-    panel, so power and switch changes show within one tick. */
+    steps of the whole plug-in state. A 33 ms timer eases the meters and repaints what
+    changed since the last tick, so every change shows within one tick. */
 class TarvelGUI : public juce::Component,
                   public juce::Timer
 {
@@ -106,6 +108,9 @@ private:
     void setUpSwitches();
     void createAttachments();
 
+    /** What the painters read, as it is now. */
+    PanelPaintContext paintContext() const;
+
     TarvelAudioProcessor& processor;
 
     juce::Slider widthKnob, cutoffKnob, balanceKnob, outputKnob;
@@ -122,6 +127,8 @@ private:
 
     PanelLayout layout;
     MeterBallistics meterBallistics;
+    ShownPanelState lastShown;
+    std::vector<DeferredRepaint*> deferredRepaints;   // owned by the knobs and readouts
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TarvelGUI)
 };

@@ -99,4 +99,30 @@ protected:
     }
 
     juce::Image render() { return panel.createComponentSnapshot (panel.getLocalBounds(), true, 1.0f); }
+
+    /** Runs a steady stereo sine whose RMS level is levelDb through the processor; -100 dB
+        and below is silence. */
+    static void playSine (TarvelAudioProcessor& processor, float levelDb, float rightFactor)
+    {
+        constexpr double sampleRate = 48000.0;
+        constexpr int blockSize = 480;   // ten whole periods of 1 kHz, so each block's RMS is exact
+
+        processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
+        processor.prepareToPlay (sampleRate, blockSize);
+
+        const auto amplitude = juce::Decibels::decibelsToGain (levelDb) * juce::MathConstants<float>::sqrt2;
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer midi;
+
+        for (int block = 0; block < 100; ++block)
+        {
+            for (int n = 0; n < blockSize; ++n)
+            {
+                const auto value = amplitude * std::sin (juce::MathConstants<float>::twoPi * 1000.0f * static_cast<float> (n) / 48000.0f);
+                buffer.setSample (0, n, value);
+                buffer.setSample (1, n, rightFactor * value);
+            }
+            processor.processBlock (buffer, midi);
+        }
+    }
 };

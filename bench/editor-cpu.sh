@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# What an open editor costs its host: loads the built VST3 into a small host process
+# (bench/EditorCpuHost.cpp) on a virtual 1920 x 1080 display at 96 dpi (scale 1), shows
+# the editor and streams audio through the plug-in in real time, then reads the process's
+# CPU time from /proc over 20 seconds, after a few seconds for the window to open and
+# settle. Three cases: idle (silence), meters moving (a music-like signal) and one knob
+# automated by the host; and, for reference, the same host in silence with the editor
+# closed. Prints the share of one core each case takes.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh
+
+build_dir=${TARVEL_BUILD_DIR:-build}
+seconds=${TARVEL_MEASURE_SECONDS:-20}
+settle=4
+
+cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release > /dev/null
+cmake --build "$build_dir" -j2 --target tarvel_editor_cpu_host Tarvel_VST3 > /dev/null
+
+host="$build_dir/bench/tarvel_editor_cpu_host"
+bundle=$(find "$build_dir/source" -maxdepth 4 -name Tarvel.vst3 -type d | head -n 1)
+[ -n "$bundle" ] || { echo "no Tarvel.vst3 under $build_dir/source" >&2; exit 1; }
+
+# A settings file of the user's must not change the window's size.
+export HOME
+HOME=$(mktemp -d)
+trap 'rm -rf "$HOME"' EXIT
+
+ticks_per_second=$(getconf CLK_TCK)
+
+# utime + stime of a process, in clock ticks.
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+
+measure() {
+    local which=$1 log pid start end
+    log=$(mktemp)
+    xvfb-run -a -s "-screen 0 1920x1080x24 -dpi 96" "$host" "$bundle" "$which" $((settle + seconds + 2)) > "$log" 2>&1 &
+    local runner=$!
+
+    # xvfb-run starts the host as a child of its own shell; find it by its command line.
+    pid=""
+    for _ in $(seq 50); do
+        pid=$(pgrep -n -f "^$host $bundle $which" || true)
+        [ -n "$pid" ] && break
+        sleep 0.1
+    done
+    [ -n "$pid" ] || { echo "the host did not start" >&2; cat "$log" >&2; exit 1; }
+
+    sleep "$settle"
+    start=$(cpu_ticks "$pid")
+    sleep "$seconds"
+    end=$(cpu_ticks "$pid")
+    wait "$runner"
+
+    awk -v ticks=$((end - start)) -v hz="$ticks_per_second" -v s="$seconds" -v name="$which" -v size="$(grep -m1 '^editor' "$log" || echo 'no editor')" \
+        'BEGIN { printf "%-8s %6.2f %% of one core   (%s)\n", name, 100 * ticks / hz / s, size }'
+    rm -f "$log"
+}
+
+echo "$(date -u +%Y-%m-%d), $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//'), load $(cut -d' ' -f1 /proc/loadavg)"
+for which in closed idle meters knob; do
+    measure "$which"
+done
