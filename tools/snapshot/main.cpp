@@ -52,11 +52,11 @@ namespace
         editor.setTopLeftPosition (0, 0);
         editor.setVisible (true);
 
-        auto& menuBar = editor.getMenuBar();
-        if (menu == "presets")
-            menuBar.showPresetMenu();
-        else
-            menuBar.showSettingsMenu();
+        // Pressed as a user would press it: the menu bar's button runs its click at once.
+        const auto buttonName = menu == "presets" ? "Preset" : "Settings";
+        for (auto* child : editor.getMenuBar().getChildren())
+            if (auto* button = dynamic_cast<juce::Button*> (child); button != nullptr && button->getName() == buttonName)
+                button->onClick();
 
         auto& desktop = juce::Desktop::getInstance();
         for (int i = 0; i < desktop.getNumComponents(); ++i)
