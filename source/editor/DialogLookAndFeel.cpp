@@ -1,5 +1,6 @@
 #include "DialogLookAndFeel.h"
 
+#include "panel/Palette.h"
 #include "panel/PanelGraphics.h"
 
 #include <cmath>
@@ -7,21 +8,20 @@
 namespace
 {
     constexpr float cornerSize = 5.0f;
-    constexpr juce::uint32 frameOutline = 0xFF384452;
 
     int roundHalfAway (float value) { return static_cast<int> (std::round (value)); }
 }
 
 DialogLookAndFeel::DialogLookAndFeel()
 {
-    setColour (juce::AlertWindow::textColourId, juce::Colour (0xDCD2E1EB));
-    setColour (juce::TextEditor::backgroundColourId, juce::Colour (0xFF161C22));
-    setColour (juce::TextEditor::textColourId, juce::Colour (0xFFEFF5FF));
-    setColour (juce::TextEditor::highlightedTextColourId, juce::Colour (0xFFFFFFFF));
-    setColour (juce::TextEditor::outlineColourId, juce::Colour (0xFF384452));
-    setColour (juce::TextEditor::focusedOutlineColourId, juce::Colour (0xFF4EFF24));
-    setColour (juce::TextButton::textColourOffId, juce::Colour (0xFFEFF5FF));
-    setColour (juce::TextButton::textColourOnId, juce::Colour (0xFFEFF5FF));
+    setColour (juce::AlertWindow::textColourId, Palette::Dialog::text);
+    setColour (juce::TextEditor::backgroundColourId, Palette::Dialog::fieldBackground);
+    setColour (juce::TextEditor::textColourId, Palette::Dialog::fieldText);
+    setColour (juce::TextEditor::highlightedTextColourId, Palette::Dialog::fieldHighlightedText);
+    setColour (juce::TextEditor::outlineColourId, Palette::Dialog::fieldOutline);
+    setColour (juce::TextEditor::focusedOutlineColourId, Palette::Dialog::fieldFocusedOutline);
+    setColour (juce::TextButton::textColourOffId, Palette::Dialog::buttonText);
+    setColour (juce::TextButton::textColourOnId, Palette::Dialog::buttonText);
 }
 
 juce::Rectangle<int> DialogLookAndFeel::getButtonBounds (int index, int numButtons, int dialogWidth, int dialogHeight)
@@ -47,10 +47,11 @@ juce::Rectangle<int> DialogLookAndFeel::getButtonBounds (int index, int numButto
 void DialogLookAndFeel::drawButtonFrame (juce::Graphics& g, juce::Rectangle<float> area, bool highlighted, bool pressed,
                                          float alphaScale)
 {
-    const auto fill = pressed ? 0xFF3B4045 : highlighted ? 0xFF30363B : 0xFF181E24;
+    const auto fill = pressed ? Palette::Dialog::pressedButton
+                              : highlighted ? Palette::Dialog::highlightedButton : Palette::Dialog::button;
     g.setColour (PanelGraphics::withAlphaScaled (fill, alphaScale));
     g.fillRoundedRectangle (area, cornerSize);
-    g.setColour (PanelGraphics::withAlphaScaled (frameOutline, alphaScale));
+    g.setColour (PanelGraphics::withAlphaScaled (Palette::Dialog::buttonOutline, alphaScale));
     g.drawRoundedRectangle (area, cornerSize, 1.0f);
 }
 
@@ -93,9 +94,10 @@ void DialogLookAndFeel::drawAlertBox (juce::Graphics& g, juce::AlertWindow& wind
     placeButtons (window);
 
     const auto bounds = window.getLocalBounds().toFloat();
-    g.setGradientFill (PanelGraphics::verticalGradient (juce::Colour (0xFF131415), juce::Colour (0xFF0E0F10), bounds));
+    g.setGradientFill (PanelGraphics::verticalGradient (Palette::Dialog::backgroundTop, Palette::Dialog::backgroundBottom,
+                                                        bounds));
     g.fillRoundedRectangle (bounds, cornerSize);
-    g.setColour (juce::Colour (0xFFD2E1EB));
+    g.setColour (Palette::Dialog::outline);
     g.drawRoundedRectangle (bounds, cornerSize, 1.0f);
 
     const auto area = textArea.toFloat();

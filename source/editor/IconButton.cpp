@@ -1,13 +1,13 @@
 #include "IconButton.h"
 
 #include "DialogLookAndFeel.h"
+#include "panel/Palette.h"
 #include "panel/PanelGraphics.h"
 
 #include <cmath>
 
 namespace
 {
-    constexpr juce::uint32 foreground = 0xFFDCE6F0;
     constexpr float disabledAlphaScale = 0.35f;
 
     /** Each arrow point as a fraction of the arrow's square; the redo arrow mirrors these. */
@@ -110,7 +110,7 @@ void IconButton::paintLabel (juce::Graphics& g, bool highlighted, bool pressed) 
     }
 
     const auto textX = static_cast<int> (std::round (textStart));
-    g.setColour (PanelGraphics::withAlphaScaled (foreground, alphaScale));
+    g.setColour (PanelGraphics::withAlphaScaled (Palette::Icon::foreground, alphaScale));
     g.setFont (font);
     g.drawFittedText (text, textX, 0, getWidth() - textX - 6, getHeight(), juce::Justification::centredLeft, 1);
 }
@@ -134,9 +134,9 @@ void IconButton::paintIcon (juce::Graphics& g, bool highlighted, bool pressed) c
     if (hoverFeedback && (highlighted || pressed) && isEnabled())
     {
         const auto disc = area.reduced (0.08f * area.getWidth(), 0.08f * area.getHeight());
-        g.setColour (juce::Colour (pressed ? 0x3CFFFFFF : 0x28FFFFFF));
+        g.setColour (pressed ? Palette::Icon::pressedDisc : Palette::Icon::hoverDisc);
         g.fillEllipse (disc);
-        g.setColour (juce::Colour (pressed ? 0x788296AF : 0x528296AF));
+        g.setColour (pressed ? Palette::Icon::pressedRing : Palette::Icon::hoverRing);
         g.drawEllipse (disc, juce::jmax (0.03f * h, 1.0f));
     }
 
@@ -161,7 +161,7 @@ void IconButton::paintGear (juce::Graphics& g, juce::Rectangle<float> area) cons
     const auto centre = area.getCentre();
     const auto radius = 0.42f * juce::jmin (iconArea.getWidth(), iconArea.getHeight());
 
-    g.setColour (PanelGraphics::withAlphaScaled (foreground, getEnabledAlphaScale()));
+    g.setColour (PanelGraphics::withAlphaScaled (Palette::Icon::foreground, getEnabledAlphaScale()));
     g.drawEllipse (juce::Rectangle<float> (2.0f * radius, 2.0f * radius).withCentre (centre), 1.6f);
     g.fillEllipse (juce::Rectangle<float> (0.92f * radius, 0.92f * radius).withCentre (centre));
 
@@ -180,23 +180,23 @@ void IconButton::paintArrow (juce::Graphics& g, juce::Rectangle<float> area, boo
     const auto square = area.withSizeKeepingCentre (side, side);
     const auto corner = 0.18f * side;
     const auto thickness = 0.025f * side;
-    const auto white = PanelGraphics::withAlphaScaled (pressed ? 0x3CFFFFFF : 0x28FFFFFF, alphaScale);
+    const auto frame = PanelGraphics::withAlphaScaled (pressed ? Palette::Icon::pressedFrame : Palette::Icon::frame, alphaScale);
 
     if (highlighted)
     {
-        g.setColour (white);
+        g.setColour (frame);
         g.fillRoundedRectangle (square, corner);
     }
 
-    g.setColour (white);
+    g.setColour (frame);
     g.drawRoundedRectangle (square, corner, thickness);
 
     const auto ringAlpha = static_cast<juce::uint8> (std::round ((highlighted ? 0.78f : 0.54f) * alphaScale * 255.0f));
-    g.setColour (juce::Colour (0xFF445260).withAlpha (ringAlpha));
+    g.setColour (Palette::Icon::frameRing.withAlpha (ringAlpha));
     g.drawRoundedRectangle (square.reduced (thickness / 2.0f), corner, thickness);
 
     const juce::Rectangle<float> gloss (square.getX() + 0.13f * side, square.getY() + 0.045f * side, 0.74f * side, 0.018f * side);
-    g.setColour (juce::Colours::white.withAlpha (0.065f * alphaScale));
+    g.setColour (Palette::Icon::gloss.withAlpha (0.065f * alphaScale));
     g.fillRoundedRectangle (gloss, gloss.getHeight() / 2.0f);
 
     const auto arrowSide = useCustomIconSize ? juce::jmin (side, customIconWidth, customIconHeight) : 0.57f * side;
@@ -204,8 +204,8 @@ void IconButton::paintArrow (juce::Graphics& g, juce::Rectangle<float> area, boo
     const auto arrow = makeArrow (arrowSquare, iconKind == IconKind::redoArrow);
     const juce::PathStrokeType stroke (0.095f * arrowSide, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
 
-    g.setColour (juce::Colours::black.withAlpha (0.3f * alphaScale));
+    g.setColour (Palette::Icon::arrowShadow.withAlpha (0.3f * alphaScale));
     g.strokePath (arrow, stroke, juce::AffineTransform::translation (0.0f, 0.025f * arrowSide));
-    g.setColour (PanelGraphics::withAlphaScaled (foreground, alphaScale));
+    g.setColour (PanelGraphics::withAlphaScaled (Palette::Icon::foreground, alphaScale));
     g.strokePath (arrow, stroke);
 }

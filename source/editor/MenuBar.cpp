@@ -1,5 +1,7 @@
 #include "MenuBar.h"
 
+#include "panel/Palette.h"
+
 #include <cmath>
 
 namespace
@@ -241,7 +243,7 @@ void MenuBar::closeOpenMenusAndDialogs()
 //==============================================================================
 void MenuBar::paint (juce::Graphics& g)
 {
-    g.fillAll (backgroundColour);
+    g.fillAll (Palette::Bar::background);
 }
 
 void MenuBar::resized()

@@ -148,7 +148,6 @@ private:
 
     MenuBarLookAndFeel menuLookAndFeel;
     DialogLookAndFeel dialogLookAndFeel;
-    juce::Colour backgroundColour { 0xFF0A0B0C };
 
     bool menuOpen = false;
     juce::Array<juce::Component::SafePointer<juce::AlertWindow>> openDialogs;

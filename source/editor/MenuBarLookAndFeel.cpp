@@ -1,5 +1,6 @@
 #include "MenuBarLookAndFeel.h"
 
+#include "panel/Palette.h"
 #include "panel/PanelGraphics.h"
 
 #include <cmath>
@@ -26,19 +27,19 @@ void MenuBarLookAndFeel::getIdealPopupMenuItemSize (const juce::String& text, bo
 void MenuBarLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int width, int height)
 {
     const juce::Rectangle<int> outer (1, 1, juce::jmax (0, width - 2), juce::jmax (0, height - 2));
-    g.setGradientFill (juce::ColourGradient::vertical (juce::Colour (0xFF101112), 0.0f,
-                                                       juce::Colour (0xFF0F1011), static_cast<float> (height)));
+    g.setGradientFill (juce::ColourGradient::vertical (Palette::Menu::backgroundTop, 0.0f,
+                                                       Palette::Menu::backgroundBottom, static_cast<float> (height)));
     g.fillRect (outer);
-    g.setColour (juce::Colour (0xFF384452));
+    g.setColour (Palette::Menu::outline);
     g.drawRect (outer, 1);
-    g.setColour (juce::Colour (0xB44E4F51));
+    g.setColour (Palette::Menu::innerOutline);
     g.drawRect (juce::Rectangle<int> (3, 3, juce::jmax (0, width - 6), juce::jmax (0, height - 6)), 1);
 }
 
 void MenuBarLookAndFeel::drawPopupMenuSectionHeader (juce::Graphics& g, const juce::Rectangle<int>& area,
                                                      const juce::String& sectionName)
 {
-    g.setColour (juce::Colours::white);
+    g.setColour (Palette::Menu::sectionHeader);
     g.setFont (PanelGraphics::font (sectionHeaderFontHeight, true));
     g.drawText (sectionName.toUpperCase(),
                 juce::Rectangle<int> (area.getX() + 10, area.getY(), juce::jmax (0, area.getWidth() - 20),
@@ -56,7 +57,7 @@ void MenuBarLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Recta
         const auto right = area.getRight() - 8;
         if (left < right)
         {
-            g.setColour (juce::Colour (0xFF2A333D));
+            g.setColour (Palette::Menu::separator);
             g.fillRect (left, area.getY() + area.getHeight() / 2, right - left, 1);
         }
         return;
@@ -68,11 +69,11 @@ void MenuBarLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Recta
 
     if (isHighlighted)
     {
-        g.setColour (juce::Colour (0x28FFFFFF));
+        g.setColour (Palette::Menu::highlight);
         g.fillRect (area.getX() + 4, area.getY() + 1, innerWidth, innerHeight);
     }
 
-    const auto textColour = juce::Colour (isHighlighted ? 0xFFFFFFFF : 0xF0E6EEF2);
+    const auto textColour = isHighlighted ? Palette::Menu::highlightedText : Palette::Menu::text;
     juce::Rectangle<int> textArea (area.getX() + 16, area.getY() + 1, juce::jmax (0, innerWidth - 24), innerHeight);
 
     if (text.equalsIgnoreCase (checkBoxItemText))
@@ -105,9 +106,9 @@ juce::Rectangle<int> MenuBarLookAndFeel::drawCheckBox (juce::Graphics& g, juce::
     const juce::Rectangle<float> box (static_cast<float> (textArea.getX()),
                                       static_cast<float> (centreRow) - side / 2.0f, side, side);
 
-    g.setColour (juce::Colour (isTicked ? 0x34FFFFFF : 0x14FFFFFF));
+    g.setColour (isTicked ? Palette::Menu::tickedCheckBox : Palette::Menu::checkBox);
     g.fillRoundedRectangle (box, 4.0f);
-    g.setColour (juce::Colour (isTicked ? 0xDCB4C2D4 : 0x84B4C2D4));
+    g.setColour (isTicked ? Palette::Menu::tickedCheckBoxOutline : Palette::Menu::checkBoxOutline);
     g.drawRoundedRectangle (box, 4.0f, 1.1f);
 
     if (isTicked)
@@ -116,7 +117,7 @@ juce::Rectangle<int> MenuBarLookAndFeel::drawCheckBox (juce::Graphics& g, juce::
         tick.startNewSubPath (box.getX() + 0.22f * side, box.getY() + 0.5f * side);
         tick.lineTo (box.getX() + 0.43f * side, box.getY() + 0.78f * side);
         tick.lineTo (box.getX() + 0.82f * side, box.getY() + 0.24f * side);
-        g.setColour (juce::Colour (0xF0F5FAFF));
+        g.setColour (Palette::Menu::tick);
         g.strokePath (tick, juce::PathStrokeType (1.8f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
     }
 

@@ -1,5 +1,6 @@
 #include "BackgroundPainter.h"
 
+#include "Palette.h"
 #include "PanelGraphics.h"
 
 using namespace PanelGraphics;
@@ -20,10 +21,10 @@ void BackgroundPainter::paintBackground() const
         // so the ground is only filled there, which keeps a full paint cheaper.
         const juce::Graphics::ScopedSaveState state (g);
         excludeInterior (g, plate, plateCorner);
-        g.fillAll (juce::Colour (0xFF050608));
+        g.fillAll (Palette::Plate::ground);
     }
 
-    g.setGradientFill (verticalGradient (juce::Colour (0xFF31353E), juce::Colour (0xFF191C22), plate));
+    g.setGradientFill (verticalGradient (Palette::Plate::top, Palette::Plate::bottom, plate));
     g.fillRoundedRectangle (plate, plateCorner);
 
     {
@@ -31,17 +32,18 @@ void BackgroundPainter::paintBackground() const
         const auto sheenEnd = plate.getY() + 0.32f * plate.getHeight();
         const juce::Graphics::ScopedSaveState state (g);
         g.reduceClipRegion (bounds.withBottom (sheenEnd).getSmallestIntegerContainer());
-        g.setGradientFill (juce::ColourGradient::vertical (juce::Colour (0x09FFFFFF), plate.getY(), juce::Colour (0x00FFFFFF), sheenEnd));
+        g.setGradientFill (juce::ColourGradient::vertical (Palette::Plate::sheen, plate.getY(),
+                                                           Palette::Plate::sheenEnd, sheenEnd));
         g.fillRoundedRectangle (plate.reduced (2.0f * s), 16.0f * s);
     }
 
     paintTexture (plate);
 
-    g.setColour (juce::Colour (0xA869717E));
+    g.setColour (Palette::Plate::rim);
     g.drawRoundedRectangle (plate, plateCorner, 1.35f * s);
-    g.setColour (juce::Colour (0x0AFFFFFF));
+    g.setColour (Palette::Plate::rimHighlight);
     g.drawRoundedRectangle (plate.reduced (2.0f * s), 16.0f * s, 0.65f * s);
-    g.setColour (juce::Colour (0x85000000));
+    g.setColour (Palette::Plate::rimShadow);
     g.drawRoundedRectangle (plate.reduced (5.0f * s), 14.0f * s, s);
 
     const auto inset = 15.0f * s;
@@ -66,7 +68,7 @@ void BackgroundPainter::paintTexture (juce::Rectangle<float> plate) const
             break;
 
         const auto n = std::lround ((y - plate.getY()) / spacing);
-        g.setColour (juce::Colour (n % 2 != 0 ? 0x06000000 : 0x03FFFFFF));
+        g.setColour (n % 2 != 0 ? Palette::Plate::brushedDark : Palette::Plate::brushedLight);
         drawHorizontalLine (g, y, plate.getX() + 12.0f * s, plate.getRight() - 12.0f * s);
     }
 }
@@ -76,18 +78,18 @@ void BackgroundPainter::paintScrew (juce::Point<float> centre) const
     const auto radius = 15.0f * s;
     const auto head = juce::Rectangle<float> (radius, radius).withCentre (centre);
 
-    g.setColour (juce::Colour (0xB8000000));
+    g.setColour (Palette::Screw::shadow);
     g.fillEllipse (head.translated (0.0f, 0.9f * s));
 
-    g.setGradientFill (verticalGradient (juce::Colour (0xFF252930), juce::Colour (0xFF08090B), head));
+    g.setGradientFill (verticalGradient (Palette::Screw::headTop, Palette::Screw::headBottom, head));
     g.fillEllipse (head);
 
-    g.setColour (juce::Colour (0xB2626975));
+    g.setColour (Palette::Screw::rim);
     g.drawEllipse (head, 0.8f * s);
 
     // The slot, slightly tilted.
     const auto slot = juce::Point<float> (0.23f * radius, -0.08f * radius);
-    g.setColour (juce::Colour (0xFF343942));
+    g.setColour (Palette::Screw::slot);
     g.drawLine ({ centre - slot, centre + slot }, 0.9f * s);
 }
 
@@ -97,14 +99,14 @@ void BackgroundPainter::paintHeader() const
     const auto header = layout.headerArea;
 
     const auto titleBox = header.reduced (160.0f * s, 2.0f * s).translated (0.0f, -s);
-    g.setColour (juce::Colour (0xFFF1F4F9));
+    g.setColour (Palette::Header::title);
     g.setFont (font (33.0f * s));
     drawFittedText (g, "Tarvel", titleBox, juce::Justification::centred);
 
     const auto taglineBox = juce::Rectangle<float> (titleBox.getX(), titleBox.getCentreY() + 21.0f * s, titleBox.getWidth(), 17.0f * s);
     const auto taglineFont = font (10.2f * s);
     const juce::String tagline ("STEREO FIELD UTILITY");
-    g.setColour (context.dimmable (0x9199A6, 0.92f, 0.42f));
+    g.setColour (context.dimmable (Palette::Text::muted, 0.92f, 0.42f));
     g.setFont (taglineFont);
     drawFittedText (g, tagline, taglineBox, juce::Justification::centred);
 
@@ -115,29 +117,30 @@ void BackgroundPainter::paintHeader() const
     const auto ruleGap = textHalfWidth + 6.0f * s;
     const auto ruleY = taglineBox.getCentreY();
     const auto centreX = titleBox.getCentreX();
-    g.setColour (context.powerOn ? colourAt (0xB55BFF, 0.74f) : colourAt (0x4E5460, 0.25f));
+    g.setColour (context.powerOn ? colourAt (Palette::Header::taglineRule, 0.74f)
+                                 : colourAt (Palette::Header::taglineRuleOff, 0.25f));
     drawHorizontalLine (g, ruleY, centreX - 84.0f * s, textBox.getCentreX() - ruleGap);
     drawHorizontalLine (g, ruleY, textBox.getCentreX() + ruleGap, centreX + 84.0f * s);
 
     const auto brandBox = juce::Rectangle<float> (header.getX() + 4.0f * s, header.getCentreY() - 29.0f * s, 245.0f * s, 58.0f * s);
-    g.setColour (juce::Colour (0x57000000));
+    g.setColour (Palette::Header::brandShadow);
     g.fillRoundedRectangle (brandBox.translated (0.0f, 1.4f * s), 10.0f * s);
-    g.setGradientFill (verticalGradient (juce::Colour (0xFF1C1E24), juce::Colour (0xFF0C0D11), brandBox));
+    g.setGradientFill (verticalGradient (Palette::Header::brandTop, Palette::Header::brandBottom, brandBox));
     g.fillRoundedRectangle (brandBox, 10.0f * s);
-    g.setColour (juce::Colour (0xE04E5460));
+    g.setColour (Palette::Header::brandOutline);
     g.drawRoundedRectangle (brandBox, 10.0f * s, s);
-    g.setColour (juce::Colour (0x0BFFFFFF));
+    g.setColour (Palette::Header::brandHighlight);
     g.drawRoundedRectangle (brandBox.reduced (1.5f * s), 8.5f * s, 0.7f * s);
 
     const auto logoRight = static_cast<float> (layout.brandLogo.getRight());
     const auto brandTextBox = juce::Rectangle<float> (logoRight + 12.0f * s, brandBox.getCentreY() - 15.0f * s,
                                                       brandBox.getRight() - logoRight - 22.0f * s, 30.0f * s);
-    g.setColour (context.dimmable (0xF1F4F9, 0.96f, 0.62f));
+    g.setColour (context.dimmable (Palette::Text::bright, 0.96f, 0.62f));
     g.setFont (font (16.8f * s));
     drawFittedText (g, "KORVANE AUDIO", brandTextBox, juce::Justification::centredLeft);
 
     const auto power = layout.powerButton.toFloat();
-    g.setColour (context.dimmable (0x9199A6, 0.84f, 0.48f));
+    g.setColour (context.dimmable (Palette::Text::muted, 0.84f, 0.48f));
     g.setFont (font (8.4f * s));
     drawText (g, "POWER", { power.getX() - 8.0f * s, power.getBottom() - 2.0f * s, power.getWidth() + 16.0f * s, 14.0f * s },
               juce::Justification::centred);

@@ -1,5 +1,6 @@
 #include "MeterPainter.h"
 
+#include "Palette.h"
 #include "PanelGraphics.h"
 #include "SectionPainter.h"
 
@@ -7,23 +8,15 @@ using namespace PanelGraphics;
 
 namespace
 {
-    constexpr juce::uint32 mutedText = 0x9199A6;
-    constexpr juce::uint32 brightText = 0xF1F4F9;
-    constexpr juce::uint32 red = 0xF44552;
-    constexpr juce::uint32 green = 0x2CCF73;
-
-    const juce::Colour meterGround { 0xFF050608 };
-    const juce::Colour meterOutline { 0x754E5460 };
-
     /** Green up to -15 dB, then amber, and red for the top three segments. */
     juce::Colour segmentColour (int index)
     {
         const auto t = static_cast<float> (index) / (MeterPainter::numSegments - 1);
         if (t > 0.9f)
-            return juce::Colour (0xF2000000 | red);
+            return Palette::Meter::peakSegment;
         if (t > 0.74f)
-            return juce::Colour (0xF2F4B836);
-        return juce::Colour (0xF2000000 | green);
+            return Palette::Meter::highSegment;
+        return Palette::Meter::lowSegment;
     }
 }
 
@@ -102,17 +95,17 @@ void MeterPainter::paintLevelMeter (juce::Rectangle<float> area, float levelDb, 
     const auto parts = levelMeterPartsIn (area, s);
     const auto bar = parts.bar;
 
-    g.setColour (context.dimmable (brightText, 0.92f, 0.38f));
+    g.setColour (context.dimmable (Palette::Text::bright, 0.92f, 0.38f));
     g.setFont (font (10.2f * s));
     drawText (g, label, parts.label, juce::Justification::centredLeft);
 
-    g.setColour (context.dimmable (mutedText, 230.0f / 255.0f, 0.0f));
+    g.setColour (context.dimmable (Palette::Text::muted, 230.0f / 255.0f, 0.0f));
     g.setFont (font (8.8f * s));
     drawText (g, levelReadout (levelDb, context.powerOn), parts.readout, juce::Justification::centredRight);
 
-    g.setColour (meterGround);
+    g.setColour (Palette::Meter::ground);
     g.fillRoundedRectangle (bar, 3.0f * s);
-    g.setColour (meterOutline);
+    g.setColour (Palette::Meter::outline);
     g.drawRoundedRectangle (bar, 3.0f * s, 0.8f * s);
 
     paintSegments (bar, litSegmentCount (levelDb, context.powerOn));
@@ -126,7 +119,7 @@ void MeterPainter::paintSegments (juce::Rectangle<float> bar, int lit) const
 
         if (i >= lit)
         {
-            g.setColour (juce::Colour (0xFF1A1D22));
+            g.setColour (Palette::Meter::unlitSegment);
             g.fillRoundedRectangle (box, 1.15f * s);
             continue;
         }
@@ -134,7 +127,7 @@ void MeterPainter::paintSegments (juce::Rectangle<float> bar, int lit) const
         g.setColour (segmentColour (i));
         g.fillRoundedRectangle (box, 1.15f * s);
 
-        g.setColour (juce::Colour (0x1FFFFFFF));
+        g.setColour (Palette::Meter::segmentGloss);
         g.fillRoundedRectangle ({ box.getX() + 0.8f * s, box.getY() + 0.8f * s, juce::jmax (0.0f, box.getWidth() - 1.6f * s),
                                   juce::jmax (0.2f * box.getHeight(), s) },
                                 0.8f * s);
@@ -147,43 +140,43 @@ void MeterPainter::paintCorrelationMeter (juce::Rectangle<float> area) const
     const auto [header, track] = correlationPartsIn (area, s);
 
     g.setFont (font (8.8f * s));
-    g.setColour (context.dimmable (mutedText, 0.88f, 0.38f));
+    g.setColour (context.dimmable (Palette::Text::muted, 0.88f, 0.38f));
     drawText (g, "CORRELATION", header, juce::Justification::centredLeft);
 
-    g.setColour (context.dimmable (brightText, 209.0f / 255.0f, 0.0f));
+    g.setColour (context.dimmable (Palette::Text::bright, 209.0f / 255.0f, 0.0f));
     drawText (g, correlationReadout (c, context.powerOn), header, juce::Justification::centredRight);
 
     const auto trackCorner = track.getHeight() / 2.0f;
-    g.setColour (meterGround);
+    g.setColour (Palette::Meter::ground);
     g.fillRoundedRectangle (track, trackCorner);
-    g.setColour (meterOutline);
+    g.setColour (Palette::Meter::outline);
     g.drawRoundedRectangle (track, trackCorner, 0.8f * s);
 
     const auto centreX = track.getCentreX();
     const auto lineTop = track.getY() + s;
     const auto lineBottom = track.getBottom() - s;
-    g.setColour (context.dimmable (brightText, 0.22f, 0.10f));
+    g.setColour (context.dimmable (Palette::Text::bright, 0.22f, 0.10f));
     if (lineTop < lineBottom)
         g.drawVerticalLine (juce::roundToInt (centreX), lineTop, lineBottom);
 
     if (context.powerOn)
     {
         const auto negative = c < 0.0f;
-        const auto rgb = negative ? red : green;
+        const auto marker = negative ? Palette::Meter::correlationNegative : Palette::Meter::correlationPositive;
         const auto p = markerPosition (track, c);
 
-        g.setColour (colourAt (rgb, negative ? 0.42f : 0.34f));
+        g.setColour (colourAt (marker, negative ? 0.42f : 0.34f));
         g.fillRoundedRectangle ({ juce::jmin (p, centreX), track.getY() + 2.0f * s, juce::jmax (std::abs (p - centreX), s),
                                   track.getHeight() - 4.0f * s },
                                 0.32f * track.getHeight());
 
         const auto m = markerWidth (s);
-        g.setColour (colourAt (rgb, 1.0f));
+        g.setColour (colourAt (marker, 1.0f));
         g.fillRoundedRectangle ({ p - m / 2.0f, track.getY() - s, m, track.getHeight() + 2.0f * s }, m / 2.0f);
     }
 
     const juce::Rectangle<float> scaleBox (track.getX(), track.getY() - 10.0f * s, track.getWidth(), track.getHeight() + 20.0f * s);
-    g.setColour (context.dimmable (mutedText, 0.68f, 0.28f));
+    g.setColour (context.dimmable (Palette::Text::muted, 0.68f, 0.28f));
     g.setFont (font (7.6f * s));
     drawText (g, "-1", scaleBox, juce::Justification::centredLeft);
     drawText (g, "0", scaleBox, juce::Justification::centred);

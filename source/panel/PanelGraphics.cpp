@@ -14,14 +14,13 @@ namespace PanelGraphics
         return textFont.getStringWidthFloat (text);
     }
 
-    juce::Colour colourAt (juce::uint32 rgb, float alpha)
+    juce::Colour colourAt (juce::Colour colour, float alpha)
     {
-        return juce::Colour (rgb).withAlpha (alpha);
+        return colour.withAlpha (alpha);
     }
 
-    juce::Colour withAlphaScaled (juce::uint32 argb, float factor)
+    juce::Colour withAlphaScaled (juce::Colour colour, float factor)
     {
-        const juce::Colour colour (argb);
         const auto alpha = juce::jlimit (0, 255, static_cast<int> (std::round (colour.getAlpha() * factor)));
         return colour.withAlpha (static_cast<juce::uint8> (alpha));
     }

@@ -11,12 +11,12 @@ namespace PanelGraphics
     /** The width of one line of text in a font; the one place text is measured. */
     float textWidth (const juce::Font&, const juce::String& text);
 
-    /** An RGB colour written 0xRRGGBB with alpha a (0 to 1) rounded to the nearest byte. */
-    juce::Colour colourAt (juce::uint32 rgb, float alpha);
+    /** A colour with alpha a (0 to 1), rounded to the nearest byte, in place of its own. */
+    juce::Colour colourAt (juce::Colour, float alpha);
 
-    /** A colour written 0xAARRGGBB with its alpha multiplied by factor, rounded to the
-        nearest step and capped at opaque. */
-    juce::Colour withAlphaScaled (juce::uint32 argb, float factor);
+    /** A colour with its alpha multiplied by factor, rounded to the nearest step and capped
+        at opaque. */
+    juce::Colour withAlphaScaled (juce::Colour, float factor);
 
     /** A top-to-bottom gradient across r. */
     juce::ColourGradient verticalGradient (juce::Colour top, juce::Colour bottom, juce::Rectangle<float> r);

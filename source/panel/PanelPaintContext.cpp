@@ -2,7 +2,7 @@
 
 #include "PanelGraphics.h"
 
-juce::Colour PanelPaintContext::dimmable (juce::uint32 rgb, float alphaOn, float alphaOff) const
+juce::Colour PanelPaintContext::dimmable (juce::Colour colour, float alphaOn, float alphaOff) const
 {
-    return PanelGraphics::colourAt (rgb, powerOn ? alphaOn : alphaOff);
+    return PanelGraphics::colourAt (colour, powerOn ? alphaOn : alphaOff);
 }

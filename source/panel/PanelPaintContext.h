@@ -12,6 +12,6 @@ struct PanelPaintContext
     bool monitorSwitchOn;   // MONO or SIDE SOLO
     MeterReadings meters;
 
-    /** An RGB colour at one alpha with the power on and another with it off. */
-    juce::Colour dimmable (juce::uint32 rgb, float alphaOn, float alphaOff) const;
+    /** A colour at one alpha with the power on and another with it off. */
+    juce::Colour dimmable (juce::Colour, float alphaOn, float alphaOff) const;
 };

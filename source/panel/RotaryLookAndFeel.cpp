@@ -1,5 +1,6 @@
 #include "TarvelGUI.h"
 
+#include "Palette.h"
 #include "PanelGraphics.h"
 
 namespace
@@ -14,21 +15,21 @@ namespace
         return path;
     }
 
-    void strokeArc (juce::Graphics& g, const juce::Path& path, juce::uint32 argb, float thickness)
+    void strokeArc (juce::Graphics& g, const juce::Path& path, juce::Colour colour, float thickness)
     {
-        g.setColour (juce::Colour (argb));
+        g.setColour (colour);
         g.strokePath (path, juce::PathStrokeType (thickness, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
     }
 
-    void fillVerticalGradientEllipse (juce::Graphics& g, juce::Rectangle<float> box, juce::uint32 top, juce::uint32 bottom)
+    void fillVerticalGradientEllipse (juce::Graphics& g, juce::Rectangle<float> box, juce::Colour top, juce::Colour bottom)
     {
-        g.setGradientFill (PanelGraphics::verticalGradient (juce::Colour (top), juce::Colour (bottom), box));
+        g.setGradientFill (PanelGraphics::verticalGradient (top, bottom, box));
         g.fillEllipse (box);
     }
 
-    void outlineEllipse (juce::Graphics& g, juce::Rectangle<float> box, juce::uint32 argb, float thickness)
+    void outlineEllipse (juce::Graphics& g, juce::Rectangle<float> box, juce::Colour colour, float thickness)
     {
-        g.setColour (juce::Colour (argb));
+        g.setColour (colour);
         g.drawEllipse (box, thickness);
     }
 }
@@ -48,36 +49,37 @@ void TarvelGUI::RotaryLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, i
     const auto thickness = juce::jmax (0.041f * v, 2.0f * s);
     const auto angle = arcStart + sliderPos * arcSweep;
 
-    g.setColour (juce::Colour (0xA8000000));
+    g.setColour (Palette::Knob::shadow);
     g.fillEllipse (knob.translated (0.0f, 2.2f * s));
 
-    fillVerticalGradientEllipse (g, knob, 0xFF434854, 0xFF1D2027);
-    outlineEllipse (g, knob, 0xE64E5460, s);
-    outlineEllipse (g, knob.reduced (2.2f * s), 0x09FFFFFF, 0.65f * s);
+    fillVerticalGradientEllipse (g, knob, Palette::Knob::bodyTop, Palette::Knob::bodyBottom);
+    outlineEllipse (g, knob, Palette::Knob::bodyOutline, s);
+    outlineEllipse (g, knob.reduced (2.2f * s), Palette::Knob::bodyHighlight, 0.65f * s);
 
     const auto track = arc (centre, radius, arcStart, arcStart + arcSweep);
-    strokeArc (g, track, 0xFF22252C, thickness);
-    strokeArc (g, track, 0x6B000000, 0.28f * thickness);
+    strokeArc (g, track, Palette::Knob::track, thickness);
+    strokeArc (g, track, Palette::Knob::trackGroove, 0.28f * thickness);
 
     if (active)
     {
         // A soft glow under a bright core, widest stroke first.
         const auto value = arc (centre, radius, arcStart, angle);
-        strokeArc (g, value, 0x1A912DFF, 2.45f * thickness);
-        strokeArc (g, value, 0xEB42108E, 1.18f * thickness);
-        strokeArc (g, value, 0xFF912DFF, 0.78f * thickness);
-        strokeArc (g, value, 0xF5B55BFF, 0.44f * thickness);
-        strokeArc (g, value, 0xA3EBDDFF, 0.15f * thickness);
+        strokeArc (g, value, Palette::Knob::valueGlow, 2.45f * thickness);
+        strokeArc (g, value, Palette::Knob::valueShadow, 1.18f * thickness);
+        strokeArc (g, value, Palette::Knob::valueBody, 0.78f * thickness);
+        strokeArc (g, value, Palette::Knob::valueCore, 0.44f * thickness);
+        strokeArc (g, value, Palette::Knob::valueHighlight, 0.15f * thickness);
     }
 
     const auto cap = knob.reduced (0.105f * v);
-    fillVerticalGradientEllipse (g, cap, 0xFF373B45, 0xFF0A0B0E);
-    outlineEllipse (g, cap, 0xB85C6270, s);
-    outlineEllipse (g, cap.reduced (3.0f * s), 0x09FFFFFF, 0.7f * s);
+    fillVerticalGradientEllipse (g, cap, Palette::Knob::capTop, Palette::Knob::capBottom);
+    outlineEllipse (g, cap, Palette::Knob::capOutline, s);
+    outlineEllipse (g, cap.reduced (3.0f * s), Palette::Knob::capHighlight, 0.7f * s);
 
     const auto sheenSquare = cap.reduced (0.08f * cap.getWidth());
     const auto sheen = sheenSquare.withHeight (0.42f * sheenSquare.getWidth());
-    g.setGradientFill (juce::ColourGradient::vertical (juce::Colour (0x09FFFFFF), sheen.getY(), juce::Colour (0x00FFFFFF), sheen.getBottom()));
+    g.setGradientFill (juce::ColourGradient::vertical (Palette::Knob::capSheen, sheen.getY(),
+                                                       Palette::Knob::capSheenEnd, sheen.getBottom()));
     g.fillEllipse (sheen);
 
     const auto pointerWidth = juce::jmax (0.02f * v, 2.25f * s);
@@ -86,16 +88,16 @@ void TarvelGUI::RotaryLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, i
     pointer.addRoundedRectangle (-pointerWidth / 2.0f, -0.88f * pointerLength, pointerWidth, pointerLength, pointerWidth / 2.0f);
     pointer.applyTransform (juce::AffineTransform::rotation (angle).translated (centre));
 
-    g.setColour (juce::Colour (active ? 0xFFEBDDFF : 0xFF717782));
+    g.setColour (active ? Palette::Knob::activePointer : Palette::Knob::pointer);
     g.fillPath (pointer);
     if (active)
     {
-        g.setColour (juce::Colour (0x29912DFF));
+        g.setColour (Palette::Knob::activePointerGlow);
         g.strokePath (pointer, juce::PathStrokeType (1.4f * s, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
     }
 
     const auto dot = juce::Rectangle<float> (0.1f * v, 0.1f * v).withCentre (centre);
-    g.setColour (juce::Colour (0xFF050608));
+    g.setColour (Palette::Knob::centreDot);
     g.fillEllipse (dot);
-    outlineEllipse (g, dot, 0x0BFFFFFF, 0.7f * s);
+    outlineEllipse (g, dot, Palette::Knob::centreDotOutline, 0.7f * s);
 }

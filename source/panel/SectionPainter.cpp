@@ -1,14 +1,9 @@
 #include "SectionPainter.h"
 
+#include "Palette.h"
 #include "PanelGraphics.h"
 
 using namespace PanelGraphics;
-
-namespace
-{
-    constexpr juce::uint32 mutedText = 0x9199A6;
-    constexpr juce::uint32 brightText = 0xF1F4F9;
-}
 
 SectionPainter::SectionPainter (juce::Graphics& graphics, const PanelPaintContext& paintContext)
     : g (graphics), context (paintContext), s (paintContext.layout.scale)
@@ -24,33 +19,33 @@ void SectionPainter::paintSectionPanel (juce::Rectangle<float> area, const juce:
         // a full paint cheaper.
         const juce::Graphics::ScopedSaveState state (g);
         excludeInterior (g, area, 11.0f * s);
-        g.setColour (juce::Colour (0x4C000000));
+        g.setColour (Palette::Section::shadow);
         g.fillRoundedRectangle (area.translated (0.0f, 1.5f * s), 11.0f * s);
     }
 
-    g.setGradientFill (verticalGradient (juce::Colour (0xF5121419), juce::Colour (0xFA0B0C10), area));
+    g.setGradientFill (verticalGradient (Palette::Section::top, Palette::Section::bottom, area));
     g.fillRoundedRectangle (area, 11.0f * s);
 
     if (lit)
     {
-        g.setColour (juce::Colour (0x0E912DFF));
+        g.setColour (Palette::Section::litGlow);
         g.drawRoundedRectangle (area.expanded (1.8f * s), 12.0f * s, 3.2f * s);
     }
 
-    g.setColour (juce::Colour (lit ? 0xEBB55BFF : 0x8C4E5460));
+    g.setColour (lit ? Palette::Section::litOutline : Palette::Section::outline);
     g.drawRoundedRectangle (area, 11.0f * s, s);
 
-    g.setColour (juce::Colour (0x06FFFFFF));
+    g.setColour (Palette::Section::innerHighlight);
     g.drawRoundedRectangle (area.reduced (2.0f * s), 9.0f * s, 0.55f * s);
 
-    g.setColour (juce::Colour (lit ? 0xFFB55BFF : 0xB8F1F4F9));
+    g.setColour (lit ? Palette::Section::litTitle : Palette::Section::title);
     g.setFont (font (11.6f * s));
     drawText (g, title,
               { area.getX() + 12.0f * s, area.getY() + 12.0f * s, juce::jmax (0.0f, area.getWidth() - 24.0f * s),
                 juce::jmin (juce::jmax (0.0f, area.getHeight() - 24.0f * s), 20.0f * s) },
               juce::Justification::centredLeft);
 
-    g.setColour (juce::Colour (0x424E5460));
+    g.setColour (Palette::Section::titleRule);
     drawHorizontalLine (g, area.getY() + 31.0f * s, area.getX() + 12.0f * s, area.getRight() - 12.0f * s);
 }
 
@@ -61,13 +56,13 @@ void SectionPainter::paintMonoBassSection() const
 
     auto a = section.reduced (14.0f * s);
     a.removeFromTop (35.0f * s);
-    g.setColour (context.dimmable (mutedText, 0.86f, 0.42f));
+    g.setColour (context.dimmable (Palette::Text::muted, 0.86f, 0.42f));
     g.setFont (font (9.4f * s, false));
     drawFittedText (g, "Centers stereo content below the selected cutoff", a.removeFromBottom (25.0f * s),
                     juce::Justification::centred);
 
     const auto engaged = context.powerOn && context.monoBassOn;
-    g.setColour (engaged ? juce::Colour (0xFAB55BFF) : context.dimmable (mutedText, 0.62f, 0.30f));
+    g.setColour (engaged ? Palette::Section::engagedText : context.dimmable (Palette::Text::muted, 0.62f, 0.30f));
     g.setFont (font (9.2f * s));
 
     const auto button = context.layout.monoBassButton.toFloat();
@@ -84,7 +79,7 @@ void SectionPainter::paintChannelToolsSection() const
     // The two bands sit right above the switch rows.
     auto a = section.reduced (12.0f * s, 9.0f * s);
     a.removeFromTop (40.0f * s);
-    g.setColour (context.dimmable (mutedText, 0.80f, 0.38f));
+    g.setColour (context.dimmable (Palette::Text::muted, 0.80f, 0.38f));
     g.setFont (font (8.9f * s));
     drawText (g, "MONITOR", a.removeFromTop (16.0f * s), juce::Justification::centredLeft);
     a.removeFromTop (43.0f * s + 7.0f * s);
@@ -93,7 +88,7 @@ void SectionPainter::paintChannelToolsSection() const
 
 void SectionPainter::paintKnobCaption (juce::Rectangle<int> knobBounds, const juce::String& caption, bool knobActive) const
 {
-    g.setColour (knobActive ? juce::Colour (0xFFF1F4F9) : context.dimmable (brightText, 0.66f, 0.38f));
+    g.setColour (knobActive ? Palette::Text::bright : context.dimmable (Palette::Text::bright, 0.66f, 0.38f));
     g.setFont (font (11.8f * s));
 
     const auto knob = knobBounds.toFloat();
@@ -106,7 +101,7 @@ void SectionPainter::paintWidthScale() const
     const auto& layout = context.layout;
     paintScale ({ layout.widthSection.getX() + 18.0f * s, static_cast<float> (layout.widthValueLabel.getBottom()) + 7.0f * s,
                   layout.widthSection.getWidth() - 36.0f * s, 15.0f * s },
-                8.1f * s, { "MONO", "100 NORMAL", "WIDE", brightText, 0.74f, 0.34f, 0.82f, 0.38f });
+                8.1f * s, { "MONO", "100 NORMAL", "WIDE", Palette::Text::bright, 0.74f, 0.34f, 0.82f, 0.38f });
 }
 
 void SectionPainter::paintBalanceScale() const
@@ -114,7 +109,7 @@ void SectionPainter::paintBalanceScale() const
     const auto& layout = context.layout;
     paintScale ({ layout.balanceSection.getX() + 18.0f * s, static_cast<float> (layout.balanceValueLabel.getBottom()) + 7.0f * s,
                   layout.balanceSection.getWidth() - 36.0f * s, 15.0f * s },
-                8.3f * s, { "LEFT", "CENTER", "RIGHT", brightText, 0.72f, 0.34f, 0.78f, 0.36f });
+                8.3f * s, { "LEFT", "CENTER", "RIGHT", Palette::Text::bright, 0.72f, 0.34f, 0.78f, 0.36f });
 }
 
 void SectionPainter::paintOutputScale() const
@@ -122,17 +117,17 @@ void SectionPainter::paintOutputScale() const
     const auto& layout = context.layout;
     paintScale ({ layout.outputSection.getX() + 13.0f * s, static_cast<float> (layout.outputValueLabel.getBottom()) + 6.0f * s,
                   layout.outputSection.getWidth() - 26.0f * s, 13.0f * s },
-                7.5f * s, { "-18", "0", "+12", mutedText, 0.70f, 0.32f, 0.70f, 0.32f });
+                7.5f * s, { "-18", "0", "+12", Palette::Text::muted, 0.70f, 0.32f, 0.70f, 0.32f });
 }
 
 void SectionPainter::paintScale (juce::Rectangle<float> box, float fontHeight, const ScaleLabels& labels) const
 {
     g.setFont (font (fontHeight));
 
-    g.setColour (context.dimmable (mutedText, labels.endAlphaOn, labels.endAlphaOff));
+    g.setColour (context.dimmable (Palette::Text::muted, labels.endAlphaOn, labels.endAlphaOff));
     drawText (g, labels.left, box, juce::Justification::centredLeft);
     drawText (g, labels.right, box, juce::Justification::centredRight);
 
-    g.setColour (context.dimmable (labels.centreRgb, labels.centreAlphaOn, labels.centreAlphaOff));
+    g.setColour (context.dimmable (labels.centreColour, labels.centreAlphaOn, labels.centreAlphaOff));
     drawText (g, labels.centre, box, juce::Justification::centred);
 }

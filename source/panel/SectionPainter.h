@@ -28,7 +28,7 @@ private:
         const char* left;
         const char* centre;
         const char* right;
-        juce::uint32 centreRgb;
+        juce::Colour centreColour;
         float endAlphaOn, endAlphaOff, centreAlphaOn, centreAlphaOff;
     };
 

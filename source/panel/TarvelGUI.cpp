@@ -2,6 +2,7 @@
 
 #include "BackgroundPainter.h"
 #include "MeterPainter.h"
+#include "Palette.h"
 #include "PanelGraphics.h"
 #include "SectionPainter.h"
 
@@ -35,7 +36,6 @@ namespace
 
     constexpr int dragPixelsForFullRange = 190;
     constexpr double typedValueTolerance = 1.0e-4;
-    constexpr juce::uint32 readoutText = 0xF1F4F9;
 
     const juce::Identifier textWhenEditorOpened { "textWhenEditorOpened" };
 
@@ -189,19 +189,19 @@ void TarvelGUI::setUpValueLabel (juce::Label& label, juce::Slider& knob)
     label.setEditable (true, true, false);
     label.setInterceptsMouseClicks (true, true);
     label.setTooltip ("Double-click to enter a value");
-    label.setColour (juce::Label::textColourId, juce::Colour (0xFFF1F4F9));
-    label.setColour (juce::Label::backgroundColourId, juce::Colour (0xE008090C));
-    label.setColour (juce::Label::outlineColourId, juce::Colour (0xEB414752));
+    label.setColour (juce::Label::textColourId, Palette::ValueLabel::text);
+    label.setColour (juce::Label::backgroundColourId, Palette::ValueLabel::background);
+    label.setColour (juce::Label::outlineColourId, Palette::ValueLabel::outline);
 
     label.onEditorShow = [&label] {
         label.getProperties().set (textWhenEditorOpened, label.getText());
 
         if (auto* editor = label.getCurrentTextEditor())
         {
-            editor->setColour (juce::TextEditor::backgroundColourId, juce::Colour (0xFF08090C));
-            editor->setColour (juce::TextEditor::textColourId, juce::Colour (0xFFF1F4F9));
-            editor->setColour (juce::TextEditor::outlineColourId, juce::Colour (0xC7912DFF));
-            editor->setColour (juce::TextEditor::focusedOutlineColourId, juce::Colour (0xFF912DFF));
+            editor->setColour (juce::TextEditor::backgroundColourId, Palette::ValueLabel::editorBackground);
+            editor->setColour (juce::TextEditor::textColourId, Palette::ValueLabel::editorText);
+            editor->setColour (juce::TextEditor::outlineColourId, Palette::ValueLabel::editorOutline);
+            editor->setColour (juce::TextEditor::focusedOutlineColourId, Palette::ValueLabel::editorFocusedOutline);
             editor->setJustification (juce::Justification::centred);
             editor->selectAll();
         }
@@ -377,7 +377,7 @@ void TarvelGUI::updateValueLabelColours()
         if (powerOn && knob.kind == KnobValueText::Knob::cutoff && ! monoBassButton.getToggleState())
             alpha = 0.55f;
 
-        knob.readout.setColour (juce::Label::textColourId, PanelGraphics::colourAt (readoutText, alpha));
+        knob.readout.setColour (juce::Label::textColourId, PanelGraphics::colourAt (Palette::ValueLabel::text, alpha));
     }
 }
 
