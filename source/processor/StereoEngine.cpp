@@ -26,7 +26,7 @@ float StereoEngine::outputDbToGain (float decibels) noexcept
     return std::pow (10.0f, decibels * 0.05f);
 }
 
-ControlRamps::Values StereoEngine::mapTargets (const EngineParameters& p) noexcept
+ControlRamps::Values StereoEngine::mapTargets (const EngineParameters& p, float outputGain) noexcept
 {
     // A host can write a NaN straight into a parameter, and clamping lets NaN through:
     // such a control stays at its neutral value instead of silencing the output with NaN.
@@ -35,7 +35,7 @@ ControlRamps::Values StereoEngine::mapTargets (const EngineParameters& p) noexce
     ControlRamps::Values values {};
     values[Control::width] = std::clamp (finiteOr (p.width, 100.0f) * 0.01f, 0.0f, 2.0f);
     values[Control::balance] = std::clamp (finiteOr (p.balance, 0.0f) * 0.01f, -1.0f, 1.0f);
-    values[Control::gain] = outputDbToGain (p.outputDb);
+    values[Control::gain] = outputGain;
     values[Control::power] = switchValue (p.power);
     values[Control::monoBass] = switchValue (p.monoBassEnabled);
     values[Control::mono] = switchValue (p.mono);
@@ -46,13 +46,37 @@ ControlRamps::Values StereoEngine::mapTargets (const EngineParameters& p) noexce
     return values;
 }
 
+const CrossoverCoefficients& StereoEngine::coefficientsFor (float monoBassFreq)
+{
+    // Written so that a NaN cutoff, equal to nothing, is worked out again each time.
+    if (! (monoBassFreq == cachedCutoff))
+    {
+        cachedCoefficients = CrossoverFilter::computeCoefficients (monoBassFreq, sampleRate);
+        cachedCutoff = monoBassFreq;
+    }
+
+    return cachedCoefficients;
+}
+
+float StereoEngine::gainFor (float outputDb) noexcept
+{
+    if (! (outputDb == cachedGainDb))
+    {
+        cachedGain = outputDbToGain (outputDb);
+        cachedGainDb = outputDb;
+    }
+
+    return cachedGain;
+}
+
 void StereoEngine::prepare (double newSampleRate, const EngineParameters& parameters) noexcept
 {
     sampleRate = sanitiseSampleRate (newSampleRate);
+    cachedCutoff = std::numeric_limits<float>::quiet_NaN();
 
     crossover.reset();
-    crossover.setCoefficients (CrossoverFilter::computeCoefficients (parameters.monoBassFreq, sampleRate));
-    ramps.reset (sampleRate, mapTargets (parameters), crossover.getCoefficients());
+    crossover.setCoefficients (coefficientsFor (parameters.monoBassFreq));
+    ramps.reset (sampleRate, mapTargets (parameters, gainFor (parameters.outputDb)), crossover.getCoefficients());
 
     meter.reset();
 }
@@ -72,12 +96,12 @@ void StereoEngine::process (const float* const* inputs, int numInputs,
         return;
     }
 
-    const auto targets = mapTargets (parameters);
+    const auto targets = mapTargets (parameters, gainFor (parameters.outputDb));
     for (size_t i = 0; i < targets.size(); ++i)
         if (i != Control::power)
             ramps.setTarget ((int) i, targets[i]);
 
-    ramps.setCoefficientTargets (CrossoverFilter::computeCoefficients (parameters.monoBassFreq, sampleRate));
+    ramps.setCoefficientTargets (coefficientsFor (parameters.monoBassFreq));
 
     OutputMeter::Sums sums;
 
@@ -103,7 +127,7 @@ void StereoEngine::processBypassed (const float* const* inputs, int numInputs, f
     }
 
     crossover.reset();
-    crossover.setCoefficients (CrossoverFilter::computeCoefficients (monoBassFreq, sampleRate));
+    crossover.setCoefficients (coefficientsFor (monoBassFreq));
     ramps.jumpCoefficientsTo (crossover.getCoefficients());
 
     meter.publishBypassed();

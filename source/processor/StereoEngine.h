@@ -5,6 +5,7 @@
 #include "OutputMeter.h"
 
 #include <array>
+#include <limits>
 
 
 /** Plain parameter values for one block, as the engine reads them. */
@@ -48,7 +49,12 @@ public:
 private:
     using Control = ControlRamps::Control;
 
-    static ControlRamps::Values mapTargets (const EngineParameters&) noexcept;
+    static ControlRamps::Values mapTargets (const EngineParameters&, float outputGain) noexcept;
+
+    // The coefficients and the gain change only when their control does, so they are kept
+    // rather than worked out (with tan and pow) on every block.
+    const CrossoverCoefficients& coefficientsFor (float monoBassFreq);
+    float gainFor (float outputDb) noexcept;
 
     void processBypassed (const float* const* inputs, int numInputs, float* const* outputs, int numOutputs,
                           int numSamples, float monoBassFreq) noexcept;
@@ -111,6 +117,11 @@ private:
 
     double sampleRate = 44100.0;
     ControlRamps ramps;
+
+    float cachedCutoff = std::numeric_limits<float>::quiet_NaN();
+    CrossoverCoefficients cachedCoefficients;
+    float cachedGainDb = 0.0f;
+    float cachedGain = 1.0f;
 
     // Scratch space for one chunk: per-sample ramp values while ramps move, the cleaned
     // input, mid and side, both after the crossover, and the output (kept until the next
