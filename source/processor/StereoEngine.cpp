@@ -202,7 +202,7 @@ void StereoEngine::processChannels (const float* inLeft, const float* inRight, f
                                     int numSamples, OutputMeter::Sums& sums) noexcept
 {
     auto localSums = sums;
-    int pendingSums = 0;
+    PendingOutput pending { outLeft, stereo ? outRight : outLeft, 0 };
 
     for (int start = 0; start < numSamples; start += chunkSize)
     {
@@ -217,7 +217,7 @@ void StereoEngine::processChannels (const float* inLeft, const float* inRight, f
             const auto& run = rampRun;
 
             processChunk<stereo, Neutrality::perSample> (
-                io, localSums, pendingSums,
+                io, localSums, pending,
                 [&run] (int n) { return gainsFrom ([&run, n] (int control) { return run[(size_t) control][(size_t) n]; }); },
                 [&run] (int n) {
                     return CrossoverCoefficients { run[Control::coefficientA1][(size_t) n],
@@ -234,26 +234,26 @@ void StereoEngine::processChannels (const float* inLeft, const float* inRight, f
             const auto constantCoefficients = [coefficients] (int) { return coefficients; };
 
             if (gains.neutral)
-                processChunk<stereo, Neutrality::always> (io, localSums, pendingSums, constantGains, constantCoefficients);
+                processChunk<stereo, Neutrality::always> (io, localSums, pending, constantGains, constantCoefficients);
             else
-                processChunk<stereo, Neutrality::never> (io, localSums, pendingSums, constantGains, constantCoefficients);
+                processChunk<stereo, Neutrality::never> (io, localSums, pending, constantGains, constantCoefficients);
         }
 
-        pendingSums = count;
+        pending = { io.outLeft, stereo ? io.outRight : io.outLeft, count };
     }
 
-    addPendingSums (localSums, 0, pendingSums);
+    addPendingSums (localSums, pending, 0, pending.count);
     sums = localSums;
 }
 
-void StereoEngine::addPendingSums (OutputMeter::Sums& sums, int from, int to) const noexcept
+void StereoEngine::addPendingSums (OutputMeter::Sums& sums, const PendingOutput& pending, int from, int to) noexcept
 {
     for (int n = from; n < to; ++n)
-        sums.add (chunkOutLeft[(size_t) n], chunkOutRight[(size_t) n]);
+        sums.add (pending.left[n], pending.right[n]);
 }
 
 template <bool stereo, StereoEngine::Neutrality neutrality, typename GainsAt, typename CoefficientsAt>
-void StereoEngine::processChunk (const ChunkIo& io, OutputMeter::Sums& sums, int pendingSums,
+void StereoEngine::processChunk (const ChunkIo& io, OutputMeter::Sums& sums, const PendingOutput& pending,
                                  GainsAt gainsAt, CoefficientsAt coefficientsAt) noexcept
 {
     // The only recursive part, the crossover, runs in a loop of its own; the element-wise
@@ -268,30 +268,31 @@ void StereoEngine::processChunk (const ChunkIo& io, OutputMeter::Sums& sums, int
         splitChunk (io.inLeft, io.inRight, chunkDryLeft.data(), chunkDryRight.data(), chunkMid.data(), chunkSide.data(),
                     io.count, gainsAt);
 
-        const auto* previousLeft = chunkOutLeft.data();
-        const auto* previousRight = chunkOutRight.data();
+        const auto* previousLeft = pending.left;
+        const auto* previousRight = pending.right;
+        const auto pendingCount = pending.count;
         auto filter = crossover;
         filter.processRun (chunkMid.data(), chunkSide.data(), chunkAllPassedMid.data(), chunkHighPassedSide.data(),
                            io.count, coefficientsAt, [&] (int n) {
-            if (n < pendingSums)
+            if (n < pendingCount)
                 localSums.add (previousLeft[n], previousRight[n]);
         });
         crossover = filter;
-        addPendingSums (localSums, io.count, pendingSums);
+        addPendingSums (localSums, pending, io.count, pendingCount);
     }
     else
     {
         for (int n = 0; n < io.count; ++n)
             chunkDryLeft[(size_t) n] = chunkDryRight[(size_t) n] = cleaned (io.inLeft[n]);
 
-        addPendingSums (localSums, 0, pendingSums);
+        addPendingSums (localSums, pending, 0, pending.count);
     }
 
     sums = localSums;
 
     finishChunk<stereo, neutrality> (chunkDryLeft.data(), chunkDryRight.data(), chunkMid.data(), chunkSide.data(),
                                      chunkAllPassedMid.data(), chunkHighPassedSide.data(), io.outLeft, io.outRight,
-                                     chunkOutLeft.data(), chunkOutRight.data(), io.count, gainsAt);
+                                     io.count, gainsAt);
 }
 
 // The passes take restrict-qualified parameters: the host's buffer is read only by the
@@ -315,8 +316,8 @@ template <bool stereo, StereoEngine::Neutrality neutrality, typename GainsAt>
 void StereoEngine::finishChunk (const float* __restrict dryLeft, const float* __restrict dryRight,
                                 const float* __restrict mid, const float* __restrict side,
                                 const float* __restrict allPassedMid, const float* __restrict highPassedSide,
-                                float* __restrict hostLeft, float* __restrict hostRight,
-                                float* __restrict outLeft, float* __restrict outRight, int count, GainsAt gainsAt) noexcept
+                                float* __restrict hostLeft, float* __restrict hostRight, int count,
+                                GainsAt gainsAt) noexcept
 {
     for (int n = 0; n < count; ++n)
     {
@@ -346,10 +347,10 @@ void StereoEngine::finishChunk (const float* __restrict dryLeft, const float* __
             }
         }
 
-        outLeft[n] = hostLeft[n] = left + g.power * (wetLeft * g.gain - left);
-        outRight[n] = right + g.power * (wetRight * g.gain - right);
+        hostLeft[n] = left + g.power * (wetLeft * g.gain - left);
 
+        // A mono chunk's right output would repeat its left one, bit for bit.
         if constexpr (stereo)
-            hostRight[n] = outRight[n];
+            hostRight[n] = right + g.power * (wetRight * g.gain - right);
     }
 }
