@@ -58,6 +58,9 @@ public:
     /** An RMS level in dBFS, never below silenceDb. */
     static float rmsToDb (float level) noexcept;
 
+    /** RMS level in dBFS of a sum of squares over numSamples, never below silenceDb. */
+    static float levelDb (double sumOfSquares, int numSamples) noexcept { return rmsToDb (rms (sumOfSquares, numSamples)); }
+
 private:
     std::atomic<float> rmsLeft { 0.0f };
     std::atomic<float> rmsRight { 0.0f };
