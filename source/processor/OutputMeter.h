@@ -59,7 +59,10 @@ public:
     static float rmsToDb (float level) noexcept;
 
     /** RMS level in dBFS of a sum of squares over numSamples, never below silenceDb. */
-    static float levelDb (double sumOfSquares, int numSamples) noexcept { return rmsToDb (rms (sumOfSquares, numSamples)); }
+    static float levelDb (double sumOfSquares, int numSamples) noexcept
+    {
+        return rmsToDb (rms (sumOfSquares, numSamples));
+    }
 
 private:
     std::atomic<float> rmsLeft { 0.0f };
