@@ -42,10 +42,33 @@ plugins=(
     "LV2|http://calf.sourceforge.net/plugins/StereoTools|Calf Stereo Tools"
 )
 
+# A session with an audio interface runs its engine thread with realtime priority; the dummy
+# backend does not, and then every other process on the machine that preempts the thread in
+# the middle of a plug-in's run adds to that plug-in's time. So the engine thread of the Ardour
+# started here (found by its name among that process's threads) is raised as a real backend's.
+raise_engine_thread() {
+    local launcher=$1 task
+    for _ in $(seq 1 600); do
+        for task in /proc/"$launcher"/task/* $(pgrep -P "$launcher" | sed 's|.*|/proc/&/task/*|'); do
+            if [ "$(cat "$task/comm" 2> /dev/null)" = audioengine ]; then
+                chrt -f -p 70 "${task##*/}" > /dev/null 2>&1 && echo realtime || echo normal
+                return
+            fi
+        done
+        sleep 0.1
+    done
+    echo normal
+}
+
 # Only the freshly built bundles and the system's plug-ins, never an older copy in ~/.lv2.
-results=$(HOME="$home" LV2_PATH="$artefacts/LV2:$pass_through/LV2:/usr/lib/lv2" \
-          timeout $((seconds + 120)) ardour7-lua bench/peers/ardour-bench.lua "$home/session" "$instances" "$seconds" \
-          "${plugins[@]}" 2>&1 | grep '^RESULT|' || true)
+# ardour7-lua execs Ardour's Lua session tool: the process that timeout starts is Ardour itself.
+HOME="$home" LV2_PATH="$artefacts/LV2:$pass_through/LV2:/usr/lib/lv2" \
+    timeout $((seconds + 120)) ardour7-lua bench/peers/ardour-bench.lua "$home/session" "$instances" "$seconds" \
+    "${plugins[@]}" > "$home/ardour.log" 2>&1 &
+launcher=$!
+priority=$(raise_engine_thread "$launcher")
+wait "$launcher" || true
+results=$(grep '^RESULT|' "$home/ardour.log" || true)
 
 # The median's per-frame column reads like "7.29ns", coloured whatever the options say.
 process_block=$("$build_dir/bench/tarvel_bench" --benchmark_filter='^ProcessNeutral$' --benchmark_repetitions=5 \
@@ -55,7 +78,8 @@ process_block=$("$build_dir/bench/tarvel_bench" --benchmark_filter='^ProcessNeut
 echo "Measured $(date -u +%Y-%m-%d) on $(lscpu | sed -n 's/^Model name: *//p') ($(nproc) cores)," \
      "load average $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "Ardour $(ardour7-lua --version 2>&1 | grep -o '[0-9][0-9.]*' | head -n 1), $instances instances of each plug-in in one" \
-     "session, 1024-frame cycles at 48 kHz, $seconds s measured; processBlock alone: $process_block ns per frame."
+     "session, 1024-frame cycles at 48 kHz, $seconds s measured, engine thread at $priority priority;" \
+     "processBlock alone: $process_block ns per frame."
 echo
 echo "| Plug-in | ns per stereo frame | resident kB per instance |"
 echo "|---|---:|---:|"

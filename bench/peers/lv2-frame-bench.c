@@ -1,10 +1,14 @@
 // Measures the DSP cost of one LV2 plug-in per stereo frame, the way lv2bench does, but as a host
 // that also offers the features a JUCE plug-in requires (options with the block length, bounded
 // block length) and feeds separate noise to each audio input instead of one silent buffer.
+// With -i, several instances (each with ports of its own) take turns block by block, as the
+// tracks of a session do, so that each block starts with what the others left in the caches;
+// with -e, the harness writes that much memory of its own before each run (the work of the
+// host's other tracks and of other processes) and times the runs alone.
 //
-// Usage: lv2-frame-bench [-b BLOCK] [-n FRAMES] [-r REPETITIONS] PLUGIN_URI
-// Prints "MEDIAN_NS MIN_NS MAX_NS URI" (nanoseconds of the audio thread's CPU time per frame),
-// or "refused REASON URI" with exit status 2 when the plug-in cannot run in this host.
+// Usage: lv2-frame-bench [-b BLOCK] [-n FRAMES] [-r REPETITIONS] [-i INSTANCES] [-e KILOBYTES] PLUGIN_URI
+// Prints "MEDIAN_NS MIN_NS MAX_NS URI" (nanoseconds of the audio thread's CPU time per frame
+// and instance), or "refused REASON URI" with exit status 2 when the plug-in cannot run here.
 
 #include <lilv/lilv.h>
 #include <lv2/atom/atom.h>
@@ -88,9 +92,53 @@ static void resetSequences (LV2_Atom_Sequence* input, LV2_Atom_Sequence* output,
     output->atom.type = chunkType;
 }
 
+typedef struct
+{
+    LilvInstance* instance;
+    float* controls;
+    float** audio;
+    LV2_Atom_Sequence* atomInput;
+    LV2_Atom_Sequence* atomOutput;
+} Instance;
+
+/* What other work leaves in the caches: the host's other tracks and the machine's other
+   processes. Writes every cache line of the given memory. */
+static void evictCaches (unsigned char* memory, size_t bytes)
+{
+    for (size_t n = 0; n < bytes; n += 64)
+        memory[n] += 1;
+}
+
+/* One block of every instance, in turn; returns the CPU seconds the instances' runs took. With
+   memory to evict, each run starts after the caches have been filled with it (and only the runs
+   are timed, one by one). */
+static double runBlock (Instance* instances, uint32_t numInstances, uint32_t blockSize, LV2_URID sequenceType,
+                        LV2_URID chunkType, unsigned char* evict, size_t evictBytes)
+{
+    double spent = 0.0, start = threadCpuSeconds();
+
+    for (uint32_t i = 0; i < numInstances; ++i)
+    {
+        resetSequences (instances[i].atomInput, instances[i].atomOutput, sequenceType, chunkType);
+
+        if (evictBytes > 0)
+        {
+            evictCaches (evict, evictBytes);
+            start = threadCpuSeconds();
+        }
+
+        lilv_instance_run (instances[i].instance, blockSize);
+
+        if (evictBytes > 0)
+            spent += threadCpuSeconds() - start;
+    }
+
+    return evictBytes > 0 ? spent : threadCpuSeconds() - start;
+}
+
 int main (int argc, char** argv)
 {
-    uint32_t blockSize = 512, frames = 491520, repetitions = 7;
+    uint32_t blockSize = 512, frames = 491520, repetitions = 7, numInstances = 1, evictKilobytes = 0;
     const char* pluginUri = NULL;
 
     for (int a = 1; a < argc; ++a)
@@ -101,6 +149,10 @@ int main (int argc, char** argv)
             frames = (uint32_t) atoi (argv[++a]);
         else if (strcmp (argv[a], "-r") == 0 && a + 1 < argc)
             repetitions = (uint32_t) atoi (argv[++a]);
+        else if (strcmp (argv[a], "-i") == 0 && a + 1 < argc)
+            numInstances = (uint32_t) atoi (argv[++a]);
+        else if (strcmp (argv[a], "-e") == 0 && a + 1 < argc)
+            evictKilobytes = (uint32_t) atoi (argv[++a]);
         else if (argv[a][0] != '-' && pluginUri == NULL)
             pluginUri = argv[a];
         else
@@ -110,9 +162,9 @@ int main (int argc, char** argv)
         }
     }
 
-    if (pluginUri == NULL || blockSize == 0 || frames < blockSize || repetitions == 0)
+    if (pluginUri == NULL || blockSize == 0 || frames < blockSize || repetitions == 0 || numInstances == 0)
     {
-        fprintf (stderr, "usage: lv2-frame-bench [-b BLOCK] [-n FRAMES] [-r REPETITIONS] PLUGIN_URI\n");
+        fprintf (stderr, "usage: lv2-frame-bench [-b BLOCK] [-n FRAMES] [-r REPETITIONS] [-i INSTANCES] [-e KILOBYTES] PLUGIN_URI\n");
         return 1;
     }
 
@@ -165,10 +217,6 @@ int main (int argc, char** argv)
     }
     lilv_nodes_free (required);
 
-    LilvInstance* instance = lilv_plugin_instantiate (plugin, sampleRate, features);
-    if (instance == NULL)
-        return refuse ("instantiation-failed", NULL, pluginUri);
-
     LilvNode* audioPort = lilv_new_uri (world, LV2_CORE__AudioPort);
     LilvNode* controlPort = lilv_new_uri (world, LV2_CORE__ControlPort);
     LilvNode* atomPort = lilv_new_uri (world, LV2_ATOM__AtomPort);
@@ -178,91 +226,105 @@ int main (int argc, char** argv)
     const uint32_t numPorts = lilv_plugin_get_num_ports (plugin);
     float* minimums = (float*) calloc (numPorts, sizeof (float));
     float* maximums = (float*) calloc (numPorts, sizeof (float));
-    float* controls = (float*) calloc (numPorts, sizeof (float));
-    float** audio = (float**) calloc (numPorts, sizeof (float*));
-    lilv_plugin_get_port_ranges_float (plugin, minimums, maximums, controls);
+    float* defaults = (float*) calloc (numPorts, sizeof (float));
+    lilv_plugin_get_port_ranges_float (plugin, minimums, maximums, defaults);
 
-    LV2_Atom_Sequence* atomInput = (LV2_Atom_Sequence*) calloc (1, atomCapacity);
-    LV2_Atom_Sequence* atomOutput = (LV2_Atom_Sequence*) calloc (1, atomCapacity);
     const LV2_URID sequenceType = mapUri (&table, LV2_ATOM__Sequence);
     const LV2_URID chunkType = mapUri (&table, LV2_ATOM__Chunk);
-    uint32_t audioInputs = 0;
+    Instance* instances = (Instance*) calloc (numInstances, sizeof (Instance));
 
-    for (uint32_t index = 0; index < numPorts; ++index)
+    for (uint32_t i = 0; i < numInstances; ++i)
     {
-        const LilvPort* port = lilv_plugin_get_port_by_index (plugin, index);
-        const int isInput = lilv_port_is_a (plugin, port, inputPort);
+        Instance* self = &instances[i];
+        self->instance = lilv_plugin_instantiate (plugin, sampleRate, features);
+        if (self->instance == NULL)
+            return refuse ("instantiation-failed", NULL, pluginUri);
 
-        if (lilv_port_is_a (plugin, port, controlPort))
-        {
-            if (isnan (controls[index]))
-                controls[index] = isnan (minimums[index]) ? 0.0f : minimums[index];
+        self->controls = (float*) calloc (numPorts, sizeof (float));
+        self->audio = (float**) calloc (numPorts, sizeof (float*));
+        self->atomInput = (LV2_Atom_Sequence*) calloc (1, atomCapacity);
+        self->atomOutput = (LV2_Atom_Sequence*) calloc (1, atomCapacity);
+        uint32_t audioInputs = 0;
 
-            lilv_instance_connect_port (instance, index, &controls[index]);
-        }
-        else if (lilv_port_is_a (plugin, port, audioPort))
+        for (uint32_t index = 0; index < numPorts; ++index)
         {
-            audio[index] = (float*) calloc (blockSize, sizeof (float));
+            const LilvPort* port = lilv_plugin_get_port_by_index (plugin, index);
+            const int isInput = lilv_port_is_a (plugin, port, inputPort);
 
-            if (isInput)
-                fillWithNoise (audio[index], blockSize, ++audioInputs);
+            if (lilv_port_is_a (plugin, port, controlPort))
+            {
+                self->controls[index] = isnan (defaults[index]) ? (isnan (minimums[index]) ? 0.0f : minimums[index])
+                                                                : defaults[index];
+                lilv_instance_connect_port (self->instance, index, &self->controls[index]);
+            }
+            else if (lilv_port_is_a (plugin, port, audioPort))
+            {
+                self->audio[index] = (float*) calloc (blockSize, sizeof (float));
 
-            lilv_instance_connect_port (instance, index, audio[index]);
+                if (isInput)
+                    fillWithNoise (self->audio[index], blockSize, ++audioInputs + 2 * i);
+
+                lilv_instance_connect_port (self->instance, index, self->audio[index]);
+            }
+            else if (lilv_port_is_a (plugin, port, atomPort))
+            {
+                lilv_instance_connect_port (self->instance, index, isInput ? self->atomInput : self->atomOutput);
+            }
+            else if (lilv_port_has_property (plugin, port, optionalConnection))
+            {
+                lilv_instance_connect_port (self->instance, index, NULL);
+            }
+            else
+            {
+                return refuse ("unsupported-port", lilv_node_as_string (lilv_port_get_symbol (plugin, port)), pluginUri);
+            }
         }
-        else if (lilv_port_is_a (plugin, port, atomPort))
-        {
-            lilv_instance_connect_port (instance, index, isInput ? atomInput : atomOutput);
-        }
-        else if (lilv_port_has_property (plugin, port, optionalConnection))
-        {
-            lilv_instance_connect_port (instance, index, NULL);
-        }
-        else
-        {
-            return refuse ("unsupported-port", lilv_node_as_string (lilv_port_get_symbol (plugin, port)), pluginUri);
-        }
+
+        lilv_instance_activate (self->instance);
     }
 
-    lilv_instance_activate (instance);
+    const size_t evictBytes = (size_t) evictKilobytes * 1024;
+    unsigned char* evict = (unsigned char*) calloc (evictBytes > 0 ? evictBytes : 1, 1);
 
     for (uint32_t b = 0; b < warmUpBlocks; ++b)
-    {
-        resetSequences (atomInput, atomOutput, sequenceType, chunkType);
-        lilv_instance_run (instance, blockSize);
-    }
+        runBlock (instances, numInstances, blockSize, sequenceType, chunkType, evict, evictBytes);
 
     double* nanosecondsPerFrame = (double*) calloc (repetitions, sizeof (double));
 
     for (uint32_t r = 0; r < repetitions; ++r)
     {
-        const double start = threadCpuSeconds();
+        double spent = 0.0;
 
         for (uint32_t b = 0; b < blocks; ++b)
-        {
-            resetSequences (atomInput, atomOutput, sequenceType, chunkType);
-            lilv_instance_run (instance, blockSize);
-        }
+            spent += runBlock (instances, numInstances, blockSize, sequenceType, chunkType, evict, evictBytes);
 
-        nanosecondsPerFrame[r] = 1.0e9 * (threadCpuSeconds() - start) / ((double) blocks * blockSize);
+        nanosecondsPerFrame[r] = 1.0e9 * spent / ((double) blocks * blockSize * numInstances);
     }
 
-    lilv_instance_deactivate (instance);
-    lilv_instance_free (instance);
+    for (uint32_t i = 0; i < numInstances; ++i)
+    {
+        lilv_instance_deactivate (instances[i].instance);
+        lilv_instance_free (instances[i].instance);
+
+        for (uint32_t index = 0; index < numPorts; ++index)
+            free (instances[i].audio[index]);
+
+        free (instances[i].audio);
+        free (instances[i].controls);
+        free (instances[i].atomOutput);
+        free (instances[i].atomInput);
+    }
 
     qsort (nanosecondsPerFrame, repetitions, sizeof (double), compareDoubles);
     printf ("%.3f %.3f %.3f %s\n", nanosecondsPerFrame[repetitions / 2], nanosecondsPerFrame[0],
             nanosecondsPerFrame[repetitions - 1], pluginUri);
 
-    for (uint32_t index = 0; index < numPorts; ++index)
-        free (audio[index]);
-
     free (nanosecondsPerFrame);
-    free (audio);
-    free (controls);
+    free (evict);
+    free (instances);
+    free (defaults);
     free (maximums);
     free (minimums);
-    free (atomOutput);
-    free (atomInput);
     lilv_node_free (optionalConnection);
     lilv_node_free (inputPort);
     lilv_node_free (atomPort);

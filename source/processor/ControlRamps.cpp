@@ -74,7 +74,11 @@ CrossoverCoefficients ControlRamps::coefficientTargets() const noexcept
 
 bool ControlRamps::anyMoving() const noexcept
 {
-    return std::any_of (countdown.begin(), countdown.end(), [] (int remaining) { return remaining > 0; });
+    // Asked once per chunk: a loop without an early exit compiles to a few vector instructions.
+    int moving = 0;
+    for (const auto remaining : countdown)
+        moving |= remaining > 0 ? 1 : 0;
+    return moving != 0;
 }
 
 void ControlRamps::advance (int count, Run& values) noexcept

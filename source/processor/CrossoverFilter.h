@@ -63,10 +63,12 @@ public:
         that no check would have fired; only otherwise is the run repeated with the checks.
 
         alongside (n) is called once for every sample of the first pass: independent work
-        placed there uses the time the recursion leaves the processor idle. */
+        placed there uses the time the recursion leaves the processor idle. The run is always
+        inlined, down to its loops, so that the callbacks' variables stay in registers. */
     template <typename CoefficientsAt, typename Alongside>
-    void processRun (const float* mid, const float* side, float* allPassedMid, float* highPassedSide, int count,
-                     CoefficientsAt coefficientsAt, Alongside alongside) noexcept
+    [[gnu::always_inline]] void processRun (const float* mid, const float* side, float* allPassedMid,
+                                            float* highPassedSide, int count,
+                                            CoefficientsAt coefficientsAt, Alongside alongside) noexcept
     {
         if (count <= 0)
             return;
@@ -161,8 +163,9 @@ private:
     }
 
     template <typename CoefficientsAt, typename Alongside>
-    void runUnchecked (const float* mid, const float* side, float* allPassedMid, float* highPassedSide, int count,
-                       CoefficientsAt coefficientsAt, Alongside alongside) noexcept
+    [[gnu::always_inline]] void runUnchecked (const float* mid, const float* side, float* allPassedMid,
+                                              float* highPassedSide, int count,
+                                              CoefficientsAt coefficientsAt, Alongside alongside) noexcept
     {
         Lanes ic1eq { sideStages[0].ic1eq, sideStages[1].ic1eq, midStage.ic1eq, 0.0f };
         Lanes ic2eq { sideStages[0].ic2eq, sideStages[1].ic2eq, midStage.ic2eq, 0.0f };

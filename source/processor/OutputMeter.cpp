@@ -7,28 +7,34 @@
 
 void OutputMeter::reset() noexcept
 {
-    levelLeftDb.store (silenceDb, std::memory_order_relaxed);
-    levelRightDb.store (silenceDb, std::memory_order_relaxed);
+    rmsLeft.store (0.0f, std::memory_order_relaxed);
+    rmsRight.store (0.0f, std::memory_order_relaxed);
     correlation.store (1.0f, std::memory_order_relaxed);
     correlationState = 1.0f;
 }
 
 void OutputMeter::publishBypassed() noexcept
 {
-    levelLeftDb.store (silenceDb, std::memory_order_relaxed);
-    levelRightDb.store (silenceDb, std::memory_order_relaxed);
+    rmsLeft.store (0.0f, std::memory_order_relaxed);
+    rmsRight.store (0.0f, std::memory_order_relaxed);
     correlation.store (0.0f, std::memory_order_relaxed);
     correlationState = 0.0f;
 }
 
 void OutputMeter::publish (const Sums& sums, int numSamples, double sampleRate) noexcept
 {
-    const auto alpha = smoothingFactor (numSamples, sampleRate);
-    correlationState += (blockCorrelation (sums) - correlationState) * alpha;
+    if (numSamples != smoothedNumSamples || sampleRate != smoothedSampleRate)
+    {
+        smoothing = smoothingFactor (numSamples, sampleRate);
+        smoothedNumSamples = numSamples;
+        smoothedSampleRate = sampleRate;
+    }
+
+    correlationState += (blockCorrelation (sums) - correlationState) * smoothing;
     correlation.store (std::clamp (correlationState, -1.0f, 1.0f), std::memory_order_relaxed);
 
-    levelLeftDb.store (levelDb (sums.leftSquares, numSamples), std::memory_order_relaxed);
-    levelRightDb.store (levelDb (sums.rightSquares, numSamples), std::memory_order_relaxed);
+    rmsLeft.store (rms (sums.leftSquares, numSamples), std::memory_order_relaxed);
+    rmsRight.store (rms (sums.rightSquares, numSamples), std::memory_order_relaxed);
 }
 
 float OutputMeter::blockCorrelation (const Sums& sums) noexcept
@@ -48,9 +54,13 @@ float OutputMeter::smoothingFactor (int numSamples, double sampleRate) noexcept
     return std::clamp (static_cast<float> (alpha), 0.0f, 1.0f);
 }
 
-float OutputMeter::levelDb (double sumOfSquares, int numSamples) noexcept
+float OutputMeter::rms (double sumOfSquares, int numSamples) noexcept
 {
     const auto inverseCount = 1.0f / static_cast<float> (std::max (numSamples, 1));
-    const auto rms = static_cast<float> (std::sqrt (static_cast<double> (inverseCount) * sumOfSquares));
-    return std::max (silenceDb, 20.0f * std::log10 (std::max (rms, 1.0e-7f)));
+    return static_cast<float> (std::sqrt (static_cast<double> (inverseCount) * sumOfSquares));
+}
+
+float OutputMeter::rmsToDb (float level) noexcept
+{
+    return std::max (silenceDb, 20.0f * std::log10 (std::max (level, 1.0e-7f)));
 }

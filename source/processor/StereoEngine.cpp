@@ -26,7 +26,7 @@ float StereoEngine::outputDbToGain (float decibels) noexcept
     return std::pow (10.0f, decibels * 0.05f);
 }
 
-ControlRamps::Values StereoEngine::mapTargets (const EngineParameters& p) noexcept
+ControlRamps::Values StereoEngine::mapTargets (const EngineParameters& p, float outputGain) noexcept
 {
     // A host can write a NaN straight into a parameter, and clamping lets NaN through:
     // such a control stays at its neutral value instead of silencing the output with NaN.
@@ -35,7 +35,7 @@ ControlRamps::Values StereoEngine::mapTargets (const EngineParameters& p) noexce
     ControlRamps::Values values {};
     values[Control::width] = std::clamp (finiteOr (p.width, 100.0f) * 0.01f, 0.0f, 2.0f);
     values[Control::balance] = std::clamp (finiteOr (p.balance, 0.0f) * 0.01f, -1.0f, 1.0f);
-    values[Control::gain] = outputDbToGain (p.outputDb);
+    values[Control::gain] = outputGain;
     values[Control::power] = switchValue (p.power);
     values[Control::monoBass] = switchValue (p.monoBassEnabled);
     values[Control::mono] = switchValue (p.mono);
@@ -46,13 +46,37 @@ ControlRamps::Values StereoEngine::mapTargets (const EngineParameters& p) noexce
     return values;
 }
 
+const CrossoverCoefficients& StereoEngine::coefficientsFor (float monoBassFreq)
+{
+    // Written so that a NaN cutoff, equal to nothing, is worked out again each time.
+    if (! (monoBassFreq == cachedCutoff))
+    {
+        cachedCoefficients = CrossoverFilter::computeCoefficients (monoBassFreq, sampleRate);
+        cachedCutoff = monoBassFreq;
+    }
+
+    return cachedCoefficients;
+}
+
+float StereoEngine::gainFor (float outputDb) noexcept
+{
+    if (! (outputDb == cachedGainDb))
+    {
+        cachedGain = outputDbToGain (outputDb);
+        cachedGainDb = outputDb;
+    }
+
+    return cachedGain;
+}
+
 void StereoEngine::prepare (double newSampleRate, const EngineParameters& parameters) noexcept
 {
     sampleRate = sanitiseSampleRate (newSampleRate);
+    cachedCutoff = std::numeric_limits<float>::quiet_NaN();
 
     crossover.reset();
-    crossover.setCoefficients (CrossoverFilter::computeCoefficients (parameters.monoBassFreq, sampleRate));
-    ramps.reset (sampleRate, mapTargets (parameters), crossover.getCoefficients());
+    crossover.setCoefficients (coefficientsFor (parameters.monoBassFreq));
+    ramps.reset (sampleRate, mapTargets (parameters, gainFor (parameters.outputDb)), crossover.getCoefficients());
 
     meter.reset();
 }
@@ -72,12 +96,12 @@ void StereoEngine::process (const float* const* inputs, int numInputs,
         return;
     }
 
-    const auto targets = mapTargets (parameters);
+    const auto targets = mapTargets (parameters, gainFor (parameters.outputDb));
     for (size_t i = 0; i < targets.size(); ++i)
         if (i != Control::power)
             ramps.setTarget ((int) i, targets[i]);
 
-    ramps.setCoefficientTargets (CrossoverFilter::computeCoefficients (parameters.monoBassFreq, sampleRate));
+    ramps.setCoefficientTargets (coefficientsFor (parameters.monoBassFreq));
 
     OutputMeter::Sums sums;
 
@@ -103,7 +127,7 @@ void StereoEngine::processBypassed (const float* const* inputs, int numInputs, f
     }
 
     crossover.reset();
-    crossover.setCoefficients (CrossoverFilter::computeCoefficients (monoBassFreq, sampleRate));
+    crossover.setCoefficients (coefficientsFor (monoBassFreq));
     ramps.jumpCoefficientsTo (crossover.getCoefficients());
 
     meter.publishBypassed();
@@ -178,7 +202,7 @@ void StereoEngine::processChannels (const float* inLeft, const float* inRight, f
                                     int numSamples, OutputMeter::Sums& sums) noexcept
 {
     auto localSums = sums;
-    int pendingSums = 0;
+    PendingOutput pending { outLeft, stereo ? outRight : outLeft, 0 };
 
     for (int start = 0; start < numSamples; start += chunkSize)
     {
@@ -193,7 +217,7 @@ void StereoEngine::processChannels (const float* inLeft, const float* inRight, f
             const auto& run = rampRun;
 
             processChunk<stereo, Neutrality::perSample> (
-                io, localSums, pendingSums,
+                io, localSums, pending,
                 [&run] (int n) { return gainsFrom ([&run, n] (int control) { return run[(size_t) control][(size_t) n]; }); },
                 [&run] (int n) {
                     return CrossoverCoefficients { run[Control::coefficientA1][(size_t) n],
@@ -210,26 +234,26 @@ void StereoEngine::processChannels (const float* inLeft, const float* inRight, f
             const auto constantCoefficients = [coefficients] (int) { return coefficients; };
 
             if (gains.neutral)
-                processChunk<stereo, Neutrality::always> (io, localSums, pendingSums, constantGains, constantCoefficients);
+                processChunk<stereo, Neutrality::always> (io, localSums, pending, constantGains, constantCoefficients);
             else
-                processChunk<stereo, Neutrality::never> (io, localSums, pendingSums, constantGains, constantCoefficients);
+                processChunk<stereo, Neutrality::never> (io, localSums, pending, constantGains, constantCoefficients);
         }
 
-        pendingSums = count;
+        pending = { io.outLeft, stereo ? io.outRight : io.outLeft, count };
     }
 
-    addPendingSums (localSums, 0, pendingSums);
+    addPendingSums (localSums, pending, 0, pending.count);
     sums = localSums;
 }
 
-void StereoEngine::addPendingSums (OutputMeter::Sums& sums, int from, int to) const noexcept
+void StereoEngine::addPendingSums (OutputMeter::Sums& sums, const PendingOutput& pending, int from, int to) noexcept
 {
     for (int n = from; n < to; ++n)
-        sums.add (chunkOutLeft[(size_t) n], chunkOutRight[(size_t) n]);
+        sums.add (pending.left[n], pending.right[n]);
 }
 
 template <bool stereo, StereoEngine::Neutrality neutrality, typename GainsAt, typename CoefficientsAt>
-void StereoEngine::processChunk (const ChunkIo& io, OutputMeter::Sums& sums, int pendingSums,
+void StereoEngine::processChunk (const ChunkIo& io, OutputMeter::Sums& sums, const PendingOutput& pending,
                                  GainsAt gainsAt, CoefficientsAt coefficientsAt) noexcept
 {
     // The only recursive part, the crossover, runs in a loop of its own; the element-wise
@@ -244,30 +268,31 @@ void StereoEngine::processChunk (const ChunkIo& io, OutputMeter::Sums& sums, int
         splitChunk (io.inLeft, io.inRight, chunkDryLeft.data(), chunkDryRight.data(), chunkMid.data(), chunkSide.data(),
                     io.count, gainsAt);
 
-        const auto* previousLeft = chunkOutLeft.data();
-        const auto* previousRight = chunkOutRight.data();
+        const auto* previousLeft = pending.left;
+        const auto* previousRight = pending.right;
+        const auto pendingCount = pending.count;
         auto filter = crossover;
         filter.processRun (chunkMid.data(), chunkSide.data(), chunkAllPassedMid.data(), chunkHighPassedSide.data(),
                            io.count, coefficientsAt, [&] (int n) {
-            if (n < pendingSums)
+            if (n < pendingCount)
                 localSums.add (previousLeft[n], previousRight[n]);
         });
         crossover = filter;
-        addPendingSums (localSums, io.count, pendingSums);
+        addPendingSums (localSums, pending, io.count, pendingCount);
     }
     else
     {
         for (int n = 0; n < io.count; ++n)
             chunkDryLeft[(size_t) n] = chunkDryRight[(size_t) n] = cleaned (io.inLeft[n]);
 
-        addPendingSums (localSums, 0, pendingSums);
+        addPendingSums (localSums, pending, 0, pending.count);
     }
 
     sums = localSums;
 
     finishChunk<stereo, neutrality> (chunkDryLeft.data(), chunkDryRight.data(), chunkMid.data(), chunkSide.data(),
                                      chunkAllPassedMid.data(), chunkHighPassedSide.data(), io.outLeft, io.outRight,
-                                     chunkOutLeft.data(), chunkOutRight.data(), io.count, gainsAt);
+                                     io.count, gainsAt);
 }
 
 // The passes take restrict-qualified parameters: the host's buffer is read only by the
@@ -291,8 +316,8 @@ template <bool stereo, StereoEngine::Neutrality neutrality, typename GainsAt>
 void StereoEngine::finishChunk (const float* __restrict dryLeft, const float* __restrict dryRight,
                                 const float* __restrict mid, const float* __restrict side,
                                 const float* __restrict allPassedMid, const float* __restrict highPassedSide,
-                                float* __restrict hostLeft, float* __restrict hostRight,
-                                float* __restrict outLeft, float* __restrict outRight, int count, GainsAt gainsAt) noexcept
+                                float* __restrict hostLeft, float* __restrict hostRight, int count,
+                                GainsAt gainsAt) noexcept
 {
     for (int n = 0; n < count; ++n)
     {
@@ -322,10 +347,10 @@ void StereoEngine::finishChunk (const float* __restrict dryLeft, const float* __
             }
         }
 
-        outLeft[n] = hostLeft[n] = left + g.power * (wetLeft * g.gain - left);
-        outRight[n] = right + g.power * (wetRight * g.gain - right);
+        hostLeft[n] = left + g.power * (wetLeft * g.gain - left);
 
+        // A mono chunk's right output would repeat its left one, bit for bit.
         if constexpr (stereo)
-            hostRight[n] = outRight[n];
+            hostRight[n] = right + g.power * (wetRight * g.gain - right);
     }
 }

@@ -5,6 +5,7 @@
 #include "OutputMeter.h"
 
 #include <array>
+#include <limits>
 
 
 /** Plain parameter values for one block, as the engine reads them. */
@@ -48,7 +49,12 @@ public:
 private:
     using Control = ControlRamps::Control;
 
-    static ControlRamps::Values mapTargets (const EngineParameters&) noexcept;
+    static ControlRamps::Values mapTargets (const EngineParameters&, float outputGain) noexcept;
+
+    // The coefficients and the gain change only when their control does, so they are kept
+    // rather than worked out (with tan and pow) on every block.
+    const CrossoverCoefficients& coefficientsFor (float monoBassFreq);
+    float gainFor (float outputDb) noexcept;
 
     void processBypassed (const float* const* inputs, int numInputs, float* const* outputs, int numOutputs,
                           int numSamples, float monoBassFreq) noexcept;
@@ -93,8 +99,17 @@ private:
         int count;
     };
 
+    /** The previous chunk's output, already in the host's buffer, whose meter sums are still
+        to be added. A mono chunk's right output is its left one. */
+    struct PendingOutput
+    {
+        const float* left;
+        const float* right;
+        int count;
+    };
+
     template <bool stereo, Neutrality neutrality, typename GainsAt, typename CoefficientsAt>
-    void processChunk (const ChunkIo&, OutputMeter::Sums&, int pendingSums,
+    void processChunk (const ChunkIo&, OutputMeter::Sums&, const PendingOutput&,
                        GainsAt gainsAt, CoefficientsAt coefficientsAt) noexcept;
 
     template <typename GainsAt>
@@ -104,20 +119,28 @@ private:
     template <bool stereo, Neutrality neutrality, typename GainsAt>
     static void finishChunk (const float* dryLeft, const float* dryRight, const float* mid, const float* side,
                              const float* allPassedMid, const float* highPassedSide, float* hostLeft, float* hostRight,
-                             float* outLeft, float* outRight, int count, GainsAt gainsAt) noexcept;
+                             int count, GainsAt gainsAt) noexcept;
 
-    /** Adds the previous chunk's outputs from..to to the meter sums. */
-    void addPendingSums (OutputMeter::Sums&, int from, int to) const noexcept;
+    /** Adds the pending outputs from..to to the meter sums. */
+    static void addPendingSums (OutputMeter::Sums&, const PendingOutput&, int from, int to) noexcept;
 
     double sampleRate = 44100.0;
     ControlRamps ramps;
 
+    float cachedCutoff = std::numeric_limits<float>::quiet_NaN();
+    CrossoverCoefficients cachedCoefficients;
+    float cachedGainDb = 0.0f;
+    float cachedGain = 1.0f;
+
     // Scratch space for one chunk: per-sample ramp values while ramps move, the cleaned
-    // input, mid and side, both after the crossover, and the output (kept until the next
-    // chunk has added it to the meter sums).
-    ControlRamps::Run rampRun;
-    std::array<float, chunkSize> chunkDryLeft, chunkDryRight, chunkMid, chunkSide, chunkAllPassedMid,
-                                 chunkHighPassedSide, chunkOutLeft, chunkOutRight;
+    // input, mid and side, and both after the crossover. Each array starts a cache line.
+    alignas (64) ControlRamps::Run rampRun;
+    alignas (64) std::array<float, chunkSize> chunkDryLeft;
+    alignas (64) std::array<float, chunkSize> chunkDryRight;
+    alignas (64) std::array<float, chunkSize> chunkMid;
+    alignas (64) std::array<float, chunkSize> chunkSide;
+    alignas (64) std::array<float, chunkSize> chunkAllPassedMid;
+    alignas (64) std::array<float, chunkSize> chunkHighPassedSide;
     CrossoverFilter crossover;
     OutputMeter meter;
 };

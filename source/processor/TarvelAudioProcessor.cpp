@@ -146,10 +146,11 @@ void TarvelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
 {
     juce::ScopedNoDenormals noDenormals;
 
-    // The main buses start at channel 0; a host buffer with fewer channels than the
-    // layout promises only gets the channels it really has.
-    const auto numInputs = juce::jmin (getMainBusNumInputChannels(), buffer.getNumChannels());
-    const auto numOutputs = juce::jmin (getMainBusNumOutputChannels(), buffer.getNumChannels());
+    // The main buses, the only ones, start at channel 0; a host buffer with fewer channels
+    // than the layout promises only gets the channels it really has. The totals are kept
+    // in the processor itself, so no bus object is fetched into the cache for them.
+    const auto numInputs = juce::jmin (getTotalNumInputChannels(), buffer.getNumChannels());
+    const auto numOutputs = juce::jmin (getTotalNumOutputChannels(), buffer.getNumChannels());
 
     engine.process (buffer.getArrayOfReadPointers(), numInputs,
                     buffer.getArrayOfWritePointers(), numOutputs,

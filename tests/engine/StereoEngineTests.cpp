@@ -448,6 +448,57 @@ TEST_F (StereoEngineTest, MonoLayoutOnlyHearsInvertLeftOutputAndPower)
     EXPECT_GT (engine.getMeter().getCorrelation(), 0.99f);
 }
 
+TEST (StereoEngineMeterTest, MetersMeasureExactlyWhatTheBlockWrote)
+{
+    // Block lengths around the engine's chunks: a chunk shorter than the one before it, one
+    // sample past a chunk, several chunks. The settings make the output differ from the input.
+    EngineParameters settings;
+    settings.width = 160.0f;
+    settings.balance = 30.0f;
+    settings.monoBassEnabled = true;
+    settings.outputDb = -3.0f;
+
+    for (const auto channels : { 2, 1 })
+    {
+        for (const auto inPlace : { true, false })
+        {
+            for (const auto numSamples : { 1, 127, 128, 129, 300, 1024 })
+            {
+                SCOPED_TRACE (std::to_string (channels) + " channel(s), " + (inPlace ? "in place, " : "separate, ")
+                              + std::to_string (numSamples) + " samples");
+                StereoEngine engine;
+                engine.prepare (48000.0, settings);
+
+                const auto input = noise (channels, numSamples);
+                auto output = inPlace ? input : Signal (channels, numSamples);
+                std::vector<const float*> ins;
+                std::vector<float*> outs;
+                for (int c = 0; c < channels; ++c)
+                {
+                    ins.push_back (inPlace ? output.getReadPointer (c) : input.getReadPointer (c));
+                    outs.push_back (output.getWritePointer (c));
+                }
+
+                engine.process (ins.data(), channels, outs.data(), channels, numSamples, settings);
+
+                OutputMeter::Sums sums;
+                for (int n = 0; n < numSamples; ++n)
+                    sums.add (output.getSample (0, n), output.getSample (channels - 1, n));
+
+                auto correlation = 1.0f;
+                correlation += (OutputMeter::blockCorrelation (sums) - correlation)
+                               * OutputMeter::smoothingFactor (numSamples, 48000.0);
+
+                EXPECT_EQ (OutputMeter::rmsToDb (OutputMeter::rms (sums.leftSquares, numSamples)),
+                           engine.getMeter().getLevelLeftDb());
+                EXPECT_EQ (OutputMeter::rmsToDb (OutputMeter::rms (sums.rightSquares, numSamples)),
+                           engine.getMeter().getLevelRightDb());
+                EXPECT_EQ (std::clamp (correlation, -1.0f, 1.0f), engine.getMeter().getCorrelation());
+            }
+        }
+    }
+}
+
 TEST_F (StereoEngineTest, EmptyBlocksChangeNothing)
 {
     prepare();
