@@ -33,6 +33,10 @@ void AllocationCounter::recordAllocation() noexcept
         ++allocations;
 }
 
+// Sized deallocation is declared by <new> only where the compiler enables it by default.
+void operator delete (void* memory, std::size_t) noexcept;
+void operator delete[] (void* memory, std::size_t) noexcept;
+
 // Every allocation in the test binary passes through here.
 void* operator new (std::size_t size) { return allocate (size); }
 void* operator new[] (std::size_t size) { return allocate (size); }
