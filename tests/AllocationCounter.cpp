@@ -33,9 +33,11 @@ void AllocationCounter::recordAllocation() noexcept
         ++allocations;
 }
 
-// Sized deallocation is declared by <new> only where the compiler enables it by default.
+// Sized deallocation is declared by <new> only where the compiler enables it.
+#if ! defined (__cpp_sized_deallocation)
 void operator delete (void* memory, std::size_t) noexcept;
 void operator delete[] (void* memory, std::size_t) noexcept;
+#endif
 
 // Every allocation in the test binary passes through here.
 void* operator new (std::size_t size) { return allocate (size); }
