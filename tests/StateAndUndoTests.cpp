@@ -137,7 +137,7 @@ TEST_F (StateTest, MalformedChunksChangeNothing)
     const std::vector<std::pair<const char*, juce::MemoryBlock>> cases {
         { "empty", juce::MemoryBlock() },
         { "only a header", juce::MemoryBlock (chunk (chunkMagic, 10, {}).getData(), 8) },
-        { "wrong magic", chunk (0x21324357, goodXml.getNumBytesAsUTF8(), goodXml) },
+        { "wrong magic", chunk (0x21324357, static_cast<juce::int32> (goodXml.getNumBytesAsUTF8()), goodXml) },
         { "zero length", chunk (chunkMagic, 0, goodXml) },
         { "negative length", chunk (chunkMagic, -5, goodXml) },
         { "text that is not XML", chunk (chunkMagic, 20, "this is not xml at all") },
@@ -180,7 +180,7 @@ TEST_F (StateTest, AnyRootElementIsApplied)
 {
     const juce::String xml ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
                             "<SOMETHING uiCurrentPresetName=\"Old\"><PARAM id=\"balance\" value=\"-40\"/></SOMETHING>");
-    restore (processor, chunk (chunkMagic, xml.getNumBytesAsUTF8(), xml));
+    restore (processor, chunk (chunkMagic, static_cast<juce::int32> (xml.getNumBytesAsUTF8()), xml));
 
     EXPECT_EQ (-40.0f, processor.getParameterValue (id::balance));
     EXPECT_EQ (juce::String ("Old"), processor.getCurrentPresetName());
@@ -192,7 +192,7 @@ TEST_F (StateTest, SavedSizeIsKeptOnlyWhenFlaggedAsSet)
     processor.setSavedWindowSize (800.0f, 656.0f);
     const juce::String xml ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
                             "<PARAMETERS uiSavedWindowWidth=\"1400\" uiSavedWindowHeight=\"1148\"/>");
-    restore (processor, chunk (chunkMagic, xml.getNumBytesAsUTF8(), xml));
+    restore (processor, chunk (chunkMagic, static_cast<juce::int32> (xml.getNumBytesAsUTF8()), xml));
 
     EXPECT_FALSE (processor.isSavedWindowSizeSet());
     EXPECT_EQ (800.0f, processor.getSavedWindowWidth());
