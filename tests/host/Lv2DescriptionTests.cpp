@@ -19,7 +19,7 @@ namespace
     constexpr const char* doap = "http://usefulinc.com/ns/doap#";
     constexpr const char* rdfsLabel = "http://www.w3.org/2000/01/rdf-schema#label";
 
-    /** A lilv world holding this build's bundle and the LV2 core specification that names its
+    /** A lilv world holding this build's bundle and the LV2 core bundle that names its
         plug-in class, as a host sees them. */
     class Lv2DescriptionTest : public ::testing::Test
     {
@@ -30,8 +30,8 @@ namespace
             const std::string bundleFolder { TARVEL_TEST_LV2_BUNDLE };
             const Node pathNode { lilv_new_string (world.get(), bundleFolder.substr (0, bundleFolder.find_last_of ('/')).c_str()) };
             lilv_world_set_option (world.get(), LILV_OPTION_LV2_PATH, pathNode.get());
-            const Node specification { lilv_new_file_uri (world.get(), nullptr, TARVEL_LV2_CORE_SPECIFICATION) };
-            lilv_world_load_bundle (world.get(), specification.get());
+            const Node lv2Core { lilv_new_file_uri (world.get(), nullptr, TARVEL_LV2_CORE_BUNDLE) };
+            lilv_world_load_bundle (world.get(), lv2Core.get());
             lilv_world_load_all (world.get());
 
             const Node uri { uriNode (pluginUri) };
