@@ -47,12 +47,24 @@ protected:
         does: a user preset's name opens its sub-menu, "Rename" then picks from that. */
     void choosePresetMenuItems (const juce::StringArray& texts)
     {
-        click ("Preset");
-        ASSERT_TRUE (deliverMessagesUntil ([] { return numModalComponents() == 1; })) << "the preset menu should open";
+        // On a screen with no window manager a menu can close itself before it is used, most
+        // of all on a slow machine: the first item is chosen the moment it shows, and the
+        // menu is opened again if it went before that.
+        juce::Component* first = nullptr;
+        for (int attempt = 0; attempt < 5 && first == nullptr; ++attempt)
+        {
+            click ("Preset");
+            deliverMessagesUntil ([&first, &texts]
+            {
+                first = findMenuItem (juce::Component::getCurrentlyModalComponent(), texts[0]);
+                return first != nullptr;
+            }, 5000);
+        }
+        ASSERT_NE (nullptr, first) << "the preset menu never showed " << texts[0];
 
         for (const auto& text : texts)
         {
-            auto* item = findMenuItem (juce::Component::getCurrentlyModalComponent(), text);
+            auto* item = text == texts[0] ? first : findMenuItem (juce::Component::getCurrentlyModalComponent(), text);
             ASSERT_NE (nullptr, item) << "no item " << text << " in the menu in front";
             item->getAccessibilityHandler()->getActions().invoke (juce::AccessibilityActionType::press);
         }
