@@ -5,8 +5,8 @@
 #include <cstring>
 #include <initializer_list>
 
-/** The two integrator states of one state-variable filter stage. */
-struct SvfHighPassState
+/** The two integrator states of one state-variable filter stage, high-pass or all-pass. */
+struct SvfStageState
 {
     float ic1eq = 0.0f;
     float ic2eq = 0.0f;
@@ -43,8 +43,8 @@ public:
     void setCoefficients (const CrossoverCoefficients& newCoefficients) noexcept { coefficients = newCoefficients; }
     const CrossoverCoefficients& getCoefficients() const noexcept { return coefficients; }
 
-    const SvfHighPassState& getSideStage (int index) const noexcept { return sideStages[index]; }
-    const SvfHighPassState& getMidStage() const noexcept { return midStage; }
+    const SvfStageState& getSideStage (int index) const noexcept { return sideStages[index]; }
+    const SvfStageState& getMidStage() const noexcept { return midStage; }
 
     /** One side sample through both high-pass stages. */
     float processSide (float side) noexcept
@@ -232,7 +232,7 @@ private:
     // The states only ever hold finite values (they are stored after a check and reset to
     // zero otherwise), so only the input and the results need checking.
     template <Response response>
-    float processStage (SvfHighPassState& stage, float x) const noexcept
+    float processStage (SvfStageState& stage, float x) const noexcept
     {
         if (! std::isfinite (x))
             return resetStage (stage);
@@ -254,13 +254,13 @@ private:
         return y;
     }
 
-    static float resetStage (SvfHighPassState& stage) noexcept
+    static float resetStage (SvfStageState& stage) noexcept
     {
         stage = {};
         return 0.0f;
     }
 
-    SvfHighPassState sideStages[2];
-    SvfHighPassState midStage;
+    SvfStageState sideStages[2];
+    SvfStageState midStage;
     CrossoverCoefficients coefficients;
 };

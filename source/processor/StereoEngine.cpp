@@ -46,7 +46,7 @@ ControlRamps::Values StereoEngine::mapTargets (const EngineParameters& p, float 
     return values;
 }
 
-const CrossoverCoefficients& StereoEngine::coefficientsFor (float monoBassFreq)
+const CrossoverCoefficients& StereoEngine::coefficientsFor (float monoBassFreq) noexcept
 {
     // Written so that a NaN cutoff, equal to nothing, is worked out again each time.
     if (! (monoBassFreq == cachedCutoff))

@@ -53,7 +53,7 @@ private:
 
     // The coefficients and the gain change only when their control does, so they are kept
     // rather than worked out (with tan and pow) on every block.
-    const CrossoverCoefficients& coefficientsFor (float monoBassFreq);
+    const CrossoverCoefficients& coefficientsFor (float monoBassFreq) noexcept;
     float gainFor (float outputDb) noexcept;
 
     void processBypassed (const float* const* inputs, int numInputs, float* const* outputs, int numOutputs,
