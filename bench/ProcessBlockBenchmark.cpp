@@ -1,7 +1,9 @@
 // Cost of processBlock per stereo frame, against a reference kernel holding only the
 // work no exact implementation can avoid: the crossover's three filter stages (two
 // cascaded high-pass stages on the side signal, the all-pass on the mid) and the three
-// meter sums.
+// meter sums. One more case runs processBlock as a host's audio thread does (many
+// instances, then a sleep until the next period), where the processor wakes with cold
+// caches each period: the figure to compare in-host measurements with.
 
 #include "processor/CrossoverFilter.h"
 #include "processor/TarvelAudioProcessor.h"
@@ -9,9 +11,13 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <chrono>
 #include <iomanip>
 #include <iostream>
 #include <map>
+#include <memory>
+#include <thread>
+#include <vector>
 
 namespace
 {
@@ -128,6 +134,61 @@ namespace
         }
     };
 
+    /** Twenty instances with a buffer each take turns on 1024-frame blocks; after each round
+        the thread sleeps until the next period at 48 kHz, as an audio thread waits for the
+        interface. Before each call the block is written afresh, as the processor ahead of a
+        plug-in in a host's chain writes it. Only the processBlock calls are timed (wall
+        clock, as hosts time them). */
+    void ProcessNeutralInHostRhythm (benchmark::State& state)
+    {
+        constexpr int instances = 20, hostBlockSize = 1024;
+        const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration> (
+            std::chrono::duration<double> (hostBlockSize / sampleRate));
+
+        juce::AudioBuffer<float> source (2, hostBlockSize);
+        juce::Random random (1);
+        for (int c = 0; c < 2; ++c)
+            for (int n = 0; n < hostBlockSize; ++n)
+                source.setSample (c, n, 0.5f * random.nextFloat() - 0.25f);
+
+        std::vector<std::unique_ptr<TarvelAudioProcessor>> processors;
+        std::vector<juce::AudioBuffer<float>> buffers;
+        juce::MidiBuffer midi;
+
+        for (int i = 0; i < instances; ++i)
+        {
+            auto& processor = *processors.emplace_back (std::make_unique<TarvelAudioProcessor>());
+            processor.setRateAndBufferSizeDetails (sampleRate, hostBlockSize);
+            processor.prepareToPlay (sampleRate, hostBlockSize);
+            buffers.emplace_back (2, hostBlockSize);
+        }
+
+        auto nextPeriod = std::chrono::steady_clock::now();
+
+        for (auto _ : state)
+        {
+            std::chrono::duration<double> processing {};
+
+            for (int i = 0; i < instances; ++i)
+            {
+                auto& buffer = buffers[(size_t) i];
+                for (int c = 0; c < 2; ++c)
+                    buffer.copyFrom (c, 0, source, c, 0, hostBlockSize);
+
+                const auto start = std::chrono::steady_clock::now();
+                processors[(size_t) i]->processBlock (buffer, midi);
+                processing += std::chrono::steady_clock::now() - start;
+            }
+
+            state.SetIterationTime (processing.count() / instances);
+            nextPeriod += period;
+            std::this_thread::sleep_until (nextPeriod);
+        }
+
+        state.counters["per_frame"] = benchmark::Counter (static_cast<double> (state.iterations()) * hostBlockSize,
+                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    }
+
     void ReferenceKernel (benchmark::State& state)
     {
         const auto coefficients = CrossoverFilter::computeCoefficients (120.0f, sampleRate);
@@ -172,8 +233,7 @@ namespace
             ConsoleReporter::ReportRuns (runs);
             for (const auto& run : runs)
                 if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                    nanosecondsPerFrame[run.benchmark_name()] = run.cpu_accumulated_time * 1.0e9
-                                                                / (static_cast<double> (run.iterations) * blockSize);
+                    nanosecondsPerFrame[run.benchmark_name()] = run.counters.at ("per_frame") * 1.0e9;
         }
 
         void Finalize() override
@@ -199,6 +259,7 @@ BENCHMARK (ProcessNeutral);
 BENCHMARK (ProcessEveryFeatureSettled);
 BENCHMARK (ProcessEveryControlRamping);
 BENCHMARK (ProcessPowerOff);
+BENCHMARK (ProcessNeutralInHostRhythm)->UseManualTime()->Iterations (250);
 
 int main (int argc, char** argv)
 {

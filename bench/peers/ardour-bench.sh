@@ -70,16 +70,23 @@ priority=$(raise_engine_thread "$launcher")
 wait "$launcher" || true
 results=$(grep '^RESULT|' "$home/ardour.log" || true)
 
-# The median's per-frame column reads like "7.29ns", coloured whatever the options say.
-process_block=$("$build_dir/bench/tarvel_bench" --benchmark_filter='^ProcessNeutral$' --benchmark_repetitions=5 \
-                --benchmark_report_aggregates_only=true 2> /dev/null | sed 's/\x1b\[[0-9;]*m//g' |
-                awk '$1 == "ProcessNeutral_median" { v = $NF; sub(/ns$/, "", v); printf "%.2f", v }')
+# The medians' per-frame column reads like "7.29ns", coloured whatever the options say. The
+# processor is measured warm (one instance, back to back) and in a host's rhythm (twenty
+# instances, a sleep until the next period after each round, as Ardour's engine thread runs).
+benchmark_medians=$("$build_dir/bench/tarvel_bench" --benchmark_filter='^ProcessNeutral(InHostRhythm)?(/|$)' \
+                    --benchmark_repetitions=3 --benchmark_report_aggregates_only=true 2> /dev/null |
+                    sed 's/\x1b\[[0-9;]*m//g')
+median_per_frame() {
+    awk -v name="$1" '$1 ~ "^" name "(/.*)?_median$" { v = $NF; sub(/ns$/, "", v); printf "%.2f", v }' <<< "$benchmark_medians"
+}
+process_block=$(median_per_frame ProcessNeutral)
+process_block_in_rhythm=$(median_per_frame ProcessNeutralInHostRhythm)
 
 echo "Measured $(date -u +%Y-%m-%d) on $(lscpu | sed -n 's/^Model name: *//p') ($(nproc) cores)," \
      "load average $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "Ardour $(ardour7-lua --version 2>&1 | grep -o '[0-9][0-9.]*' | head -n 1), $instances instances of each plug-in in one" \
      "session, 1024-frame cycles at 48 kHz, $seconds s measured, engine thread at $priority priority;" \
-     "processBlock alone: $process_block ns per frame."
+     "processBlock alone: $process_block ns per frame warm, $process_block_in_rhythm in a host's rhythm."
 echo
 echo "| Plug-in | ns per stereo frame | resident kB per instance |"
 echo "|---|---:|---:|"
@@ -102,8 +109,8 @@ for format in LV2 VST3; do
     floor=${ns["x42 Stereo Routing"]:-}
     calf=${ns["Calf Stereo Tools"]:-}
     [ -n "$tarvel" ] && [ -n "$wrapper" ] && [ -n "$floor" ] && [ -n "$calf" ] || continue
-    awk -v t="$tarvel" -v w="$wrapper" -v f="$floor" -v c="$calf" -v p="$process_block" -v m="${kb["Tarvel ($format)"]}" -v fmt="$format" 'BEGIN {
-        printf "%s: Tarvel minus the pass-through %.1f ns = %.2f x processBlock (goal at most 1.5: %s); ", fmt, t - w, (t - w) / p, ((t - w) <= 1.5 * p ? "met" : "MISSED")
+    awk -v t="$tarvel" -v w="$wrapper" -v f="$floor" -v c="$calf" -v p="$process_block" -v r="$process_block_in_rhythm" -v m="${kb["Tarvel ($format)"]}" -v fmt="$format" 'BEGIN {
+        printf "%s: Tarvel minus the pass-through %.1f ns = %.2f x processBlock (goal at most 1.5: %s), %.2f x processBlock in a host'"'"'s rhythm; ", fmt, t - w, (t - w) / p, ((t - w) <= 1.5 * p ? "met" : "MISSED"), (t - w) / r
         printf "Tarvel minus the copying floor = %.2f x Calf minus the floor (goal at most 0.2: %s); ", (t - f) / (c - f), ((t - f) <= 0.2 * (c - f) ? "met" : "MISSED")
         printf "%.0f kB per instance (goal under 512: %s).\n", m, (m < 512 ? "met" : "MISSED") }'
 done
