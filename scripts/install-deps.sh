@@ -10,7 +10,7 @@ packages=(
   libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev libxcomposite-dev
   libflac-dev libvorbis-dev libogg-dev
   googletest libgtest-dev libbenchmark-dev
-  clang clang-tidy libclang-rt-dev llvm
+  clang clang-tidy clang-format git libclang-rt-dev llvm
   xvfb xauth fonts-dejavu-core
   lilv-utils liblilv-dev lv2-dev x11-utils imagemagick file dpkg-dev
   "$@"

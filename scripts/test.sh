@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what the build needs, builds everything (the project's own code with warnings as
+# Installs what the build needs, checks the formatting of the lines changed since the format
+# gate came in (scripts/check-format.sh), builds everything (the project's own code with warnings as
 # errors), runs the clang-tidy checks (scripts/tidy.sh), the hardening checks (sanitizers,
 # fuzzing and the thread stress test: scripts/harden.sh) and then every test with CTest.
 set -euo pipefail
@@ -7,6 +8,8 @@ cd "$(dirname "$0")/.."
 
 # Ardour is a host the tests drive (headless, through its Lua interpreter).
 scripts/install-deps.sh ardour
+
+scripts/check-format.sh
 
 build_dir=${TARVEL_BUILD_DIR:-build}
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DCMAKE_EXPORT_COMPILE_COMMANDS=ON

@@ -11,44 +11,7 @@ namespace
 <path fill="#D1D1D1" fill-rule="evenodd" d="M19.58 8.88 L22.39 9.89 L22.39 14.11 L19.58 15.12 L19.57 15.16 L20.84 17.86 L17.86 20.84 L15.16 19.57 L15.12 19.58 L14.11 22.39 L9.89 22.39 L8.88 19.58 L8.84 19.57 L6.14 20.84 L3.16 17.86 L4.43 15.16 L4.42 15.12 L1.61 14.11 L1.61 9.89 L4.42 8.88 L4.43 8.84 L3.16 6.14 L6.14 3.16 L8.84 4.43 L8.88 4.42 L9.89 1.61 L14.11 1.61 L15.12 4.42 L15.16 4.43 L17.86 3.16 L20.84 6.14 L19.57 8.84 Z M15.60 12.00 A3.6 3.6 0 1 0 8.40 12.00 A3.6 3.6 0 1 0 15.60 12.00 Z"/>
 </svg>)svg";
 
-    struct DisplaySize
-    {
-        MenuBar::GuiScalePreset preset;
-        float factor;
-        const char* menuText;
-        const char* settingString;
-    };
-
-    constexpr std::array<DisplaySize, 5> displaySizes { {
-        { MenuBar::GuiScalePreset::percent50, 0.5f, "50%", "50" },
-        { MenuBar::GuiScalePreset::percent75, 0.75f, "75%", "75" },
-        { MenuBar::GuiScalePreset::percent100, 1.0f, "100%", "100" },
-        { MenuBar::GuiScalePreset::percent125, 1.25f, "125%", "125" },
-        { MenuBar::GuiScalePreset::percent150, 1.5f, "150%", "150" },
-    } };
-
     int roundHalfAway (float value) { return static_cast<int> (std::round (value)); }
-}
-
-float MenuBar::getSizeFactor (GuiScalePreset preset)
-{
-    for (const auto& size : displaySizes)
-        if (size.preset == preset)
-            return size.factor;
-
-    return 1.0f;
-}
-
-juce::String MenuBar::scalePresetToSettingString (GuiScalePreset preset)
-{
-    if (preset == GuiScalePreset::fullscreen)
-        return "fullscreen";
-
-    for (const auto& size : displaySizes)
-        if (size.preset == preset)
-            return size.settingString;
-
-    return "100";
 }
 
 MenuBar::MenuBar()
@@ -99,9 +62,7 @@ void MenuBar::setPresettableProcessor (PresettableProcessor* processor)
 
 void MenuBar::setProductConfig (const ProductConfig& config)
 {
-    productConfig = config;
-    settings.initialise (productConfig);
-    currentGuiScalePreset = readDefaultGuiScalePreset();
+    settingsMenu.setProductConfig (config);
     updateSettingsButtonVisibility();
 }
 
@@ -124,17 +85,6 @@ void MenuBar::updateSettingsButtonVisibility()
     settingsButton.setVisible (settingsButtonWanted || onGuiScalePresetChanged != nullptr);
 }
 
-MenuBar::GuiScalePreset MenuBar::readDefaultGuiScalePreset()
-{
-    const auto stored = settings.getDefaultScaleString ("100");
-
-    for (const auto& size : displaySizes)
-        if (stored == size.settingString)
-            return size.preset;
-
-    return GuiScalePreset::percent100;
-}
-
 void MenuBar::refreshUndoRedo()
 {
     undoButton.setEnabled (presettable != nullptr && presettable->canUndo());
@@ -142,58 +92,33 @@ void MenuBar::refreshUndoRedo()
 }
 
 //==============================================================================
-juce::PopupMenu MenuBar::createSettingsMenu()
-{
-    juce::PopupMenu menu;
-    menu.setLookAndFeel (&menuLookAndFeel);
-    menu.addSectionHeader ("Display Size");
-
-    for (size_t i = 0; i < displaySizes.size(); ++i)
-        menu.addItem (firstDisplaySizeItemId + static_cast<int> (i), displaySizes[i].menuText, true,
-                      displaySizes[i].preset == currentGuiScalePreset);
-
-    menu.addSeparator();
-    menu.addItem (makeDefaultItemId, MenuBarLookAndFeel::checkBoxItemText, true, settings.isAutoSaveEnabled());
-    return menu;
-}
-
 void MenuBar::showSettingsMenu()
 {
     if (onGuiScalePresetChanged == nullptr)
         return;
 
-    showMenu (createSettingsMenu(), settingsButton, 2.8f, 130.0f,
+    showMenu (settingsMenu.create (&menuLookAndFeel), settingsButton, 2.8f, 130.0f,
               [] (MenuBar& menuBar, int result) { menuBar.handleSettingsMenuResult (result); });
 }
 
 void MenuBar::handleSettingsMenuResult (int result)
 {
-    const auto sizeIndex = result - firstDisplaySizeItemId;
-
-    if (juce::isPositiveAndBelow (sizeIndex, static_cast<int> (displaySizes.size())))
+    switch (settingsMenu.handleResult (result))
     {
-        currentGuiScalePreset = displaySizes[static_cast<size_t> (sizeIndex)].preset;
+        case SettingsMenu::Outcome::displaySizeChosen:
+            if (onGuiScalePresetChanged != nullptr)
+                onGuiScalePresetChanged (settingsMenu.getCurrentGuiScalePreset());
+            break;
 
-        if (settings.isAutoSaveEnabled())
-            settings.setDefaultScaleString (scalePresetToSettingString (currentGuiScalePreset));
+        case SettingsMenu::Outcome::makeDefaultToggled:
+            // The menu comes back showing the new state of the toggle.
+            juce::MessageManager::callAsync ([safeThis = SafePointer<MenuBar> (this)] {
+                if (safeThis != nullptr)
+                    safeThis->showSettingsMenu();
+            });
+            break;
 
-        if (onGuiScalePresetChanged != nullptr)
-            onGuiScalePresetChanged (currentGuiScalePreset);
-    }
-    else if (result == makeDefaultItemId)
-    {
-        const auto enable = ! settings.isAutoSaveEnabled();
-        settings.setAutoSaveEnabled (enable);
-
-        if (enable)
-            settings.setDefaultScaleString (scalePresetToSettingString (currentGuiScalePreset));
-
-        // The menu comes back showing the new state of the toggle.
-        juce::MessageManager::callAsync ([safeThis = SafePointer<MenuBar> (this)]
-        {
-            if (safeThis != nullptr)
-                safeThis->showSettingsMenu();
-        });
+        case SettingsMenu::Outcome::none: break;
     }
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "DialogLookAndFeel.h"
-#include "GuiSettings.h"
 #include "IconButton.h"
 #include "MenuBarLookAndFeel.h"
+#include "SettingsMenu.h"
 #include "presets/PresetMenu.h"
 #include "presets/PresettableProcessor.h"
 #include "processor/ProductConfig.h"
@@ -15,10 +15,11 @@
 /** The strip across the top of the editor: undo and redo, the preset button with the
     preset menu, the save button and the display-size settings.
 
-    It reaches the processor only through PresettableProcessor; what the preset menu lists
-    and what its items mean is PresetMenu's, the menu bar shows it. A 125 ms timer keeps the
-    preset button's text and the undo and redo buttons current, so changes made anywhere
-    (host restores, undo, edits) show within one period.
+    It reaches the processor only through PresettableProcessor; what the preset menu and the
+    settings menu list and what their items mean is PresetMenu's and SettingsMenu's, the menu
+    bar shows them. A 125 ms timer keeps the preset button's text and the undo and redo
+    buttons current, so changes made anywhere (host restores, undo, edits) show within one
+    period.
 
     Menus and dialogs are asynchronous; their callbacks act only while the menu bar and its
     processor still exist. When the menu bar goes, it closes whatever menu or dialog it has
@@ -28,26 +29,9 @@ class MenuBar : public juce::Component,
 {
 public:
     /** The display sizes of the editor window. */
-    enum class GuiScalePreset
-    {
-        percent50,
-        percent75,
-        percent100,
-        percent125,
-        percent150,
-        fullscreen
-    };
-
-    static float getSizeFactor (GuiScalePreset);
-
-    /** The text the settings file stores for a display size. */
-    static juce::String scalePresetToSettingString (GuiScalePreset);
+    using GuiScalePreset = SettingsMenu::GuiScalePreset;
 
     static constexpr int refreshIntervalMs = 125;
-
-    // Result codes of the settings menu.
-    static constexpr int firstDisplaySizeItemId = 920001;
-    static constexpr int makeDefaultItemId = 920007;
 
     MenuBar();
     ~MenuBar() override;
@@ -60,28 +44,14 @@ public:
 
     void showSettingsButton();
     void setOnGuiScalePresetChanged (std::function<void (GuiScalePreset)> callback);
-    void updateSettingsButtonVisibility();
 
-    GuiScalePreset getCurrentGuiScalePreset() const noexcept { return currentGuiScalePreset; }
-    void setCurrentGuiScalePreset (GuiScalePreset preset) noexcept { currentGuiScalePreset = preset; }
+    GuiScalePreset getCurrentGuiScalePreset() const noexcept { return settingsMenu.getCurrentGuiScalePreset(); }
+    void setCurrentGuiScalePreset (GuiScalePreset preset) noexcept { settingsMenu.setCurrentGuiScalePreset (preset); }
 
     /** The default display size from the settings file; 100 % without one. */
-    GuiScalePreset readDefaultGuiScalePreset();
-
-    void refreshUndoRedo();
+    GuiScalePreset readDefaultGuiScalePreset() { return settingsMenu.readDefaultGuiScalePreset(); }
 
     const MenuBarLookAndFeel& getMenuLookAndFeel() const noexcept { return menuLookAndFeel; }
-
-    //==============================================================================
-    // Display size and settings menu.
-    juce::PopupMenu createSettingsMenu();
-    void showSettingsMenu();
-    void handleSettingsMenuResult (int result);
-
-    //==============================================================================
-    /** Sizes a dialog to fit over the editor (at least 175 pixels high, no larger than the
-        editor) and centres it there. */
-    void fitDialogToEditor (juce::TopLevelWindow& dialog);
 
     //==============================================================================
     void paint (juce::Graphics&) override;
@@ -89,10 +59,15 @@ public:
     void timerCallback() override;
 
 private:
-    static constexpr int minimumDialogHeight = 175;
     static constexpr int successNoticeMs = 3000;
 
     void setUpButtons();
+    void updateSettingsButtonVisibility();
+    void refreshUndoRedo();
+
+    void showSettingsMenu();
+    void handleSettingsMenuResult (int result);
+
     /** Shows a menu below target, at least widthPerBarHeight times the bar's height wide
         and never narrower than leastWidth; handleResult runs only while the menu bar exists. */
     void showMenu (juce::PopupMenu, juce::Component& target, float widthPerBarHeight, float leastWidth,
@@ -104,6 +79,9 @@ private:
     /** Shows a dialog modally, deleted when dismissed; onResult runs only while the menu bar
         and its processor still exist. */
     juce::AlertWindow& showDialog (std::unique_ptr<juce::AlertWindow>, std::function<void (int result, juce::AlertWindow&)> onResult);
+
+    /** Sizes a dialog to fit over the editor (DialogPlacement) and centres it there. */
+    void fitDialogToEditor (juce::TopLevelWindow& dialog);
 
     //==============================================================================
     // Preset menu and dialogs (defined in presets/MenuBarPresetMenu.cpp).
@@ -133,8 +111,7 @@ private:
     void closeOpenMenusAndDialogs();
 
     PresettableProcessor* presettable = nullptr;
-    GuiSettings settings;
-    ProductConfig productConfig;
+    SettingsMenu settingsMenu;
 
     IconButton undoButton { "Undo" };
     IconButton redoButton { "Redo" };
@@ -142,7 +119,6 @@ private:
     IconButton saveButton { "Save" };
     IconButton settingsButton { "Settings" };
 
-    GuiScalePreset currentGuiScalePreset = GuiScalePreset::percent100;
     bool settingsButtonWanted = false;
     std::function<void (GuiScalePreset)> onGuiScalePresetChanged;
 

@@ -62,7 +62,7 @@ void TarvelAudioProcessorEditor::applyWindowSize()
 
 juce::Rectangle<int> TarvelAudioProcessorEditor::computeScaledWindowSize() const
 {
-    return WindowSizePolicy::computeScaledWindowSize (config, getDisplayWorkArea(), MenuBar::getSizeFactor (guiScalePreset));
+    return WindowSizePolicy::computeScaledWindowSize (config, getDisplayWorkArea(), SettingsMenu::getSizeFactor (guiScalePreset));
 }
 
 juce::Rectangle<int> TarvelAudioProcessorEditor::getDisplayWorkArea() const

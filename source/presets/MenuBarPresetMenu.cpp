@@ -2,6 +2,7 @@
 // menu lists and what its choices mean is PresetMenu's; everything acts through the
 // PresettableProcessor interface, and nothing here touches a preset file itself.
 
+#include "editor/DialogPlacement.h"
 #include "editor/MenuBar.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -251,7 +252,7 @@ void MenuBar::fitDialogToEditor (juce::TopLevelWindow& dialog)
         area = anchor->getLocalBounds();
     }
 
-    const auto width = juce::jmin (dialog.getWidth(), area.getWidth());
-    const auto height = juce::jmin (juce::jmax (dialog.getHeight(), minimumDialogHeight), area.getHeight());
-    dialog.centreAroundComponent (anchor, width, height);
+    // The framework centres it over the anchor and keeps it on the anchor's monitor.
+    const auto fitted = DialogPlacement::fitOver (dialog.getBounds(), area);
+    dialog.centreAroundComponent (anchor, fitted.getWidth(), fitted.getHeight());
 }

@@ -43,9 +43,10 @@ protected:
         deliverPendingMessages();
     }
 
-    /** Opens the preset menu and chooses items in turn by their text, as a screen reader
-        does: a user preset's name opens its sub-menu, "Rename" then picks from that. */
-    void choosePresetMenuItems (const juce::StringArray& texts)
+    /** Opens the menu of a menu bar button and chooses items in turn by their text, as a
+        screen reader does: a user preset's name opens its sub-menu, "Rename" then picks from
+        that. */
+    void chooseMenuItems (const juce::String& buttonName, const juce::StringArray& texts)
     {
         // On a screen with no window manager a menu can close itself before it is used, most
         // of all on a slow machine: the first item is chosen the moment it shows, and the
@@ -53,14 +54,14 @@ protected:
         juce::Component* first = nullptr;
         for (int attempt = 0; attempt < 5 && first == nullptr; ++attempt)
         {
-            click ("Preset");
+            click (buttonName);
             deliverMessagesUntil ([&first, &texts]
             {
                 first = findMenuItem (juce::Component::getCurrentlyModalComponent(), texts[0]);
                 return first != nullptr;
             }, 5000);
         }
-        ASSERT_NE (nullptr, first) << "the preset menu never showed " << texts[0];
+        ASSERT_NE (nullptr, first) << "the " << buttonName << " menu never showed " << texts[0];
 
         for (const auto& text : texts)
         {
@@ -71,6 +72,16 @@ protected:
 
         // The chosen item reaches the menu bar as a message.
         deliverPendingMessages();
+    }
+
+    void choosePresetMenuItems (const juce::StringArray& texts) { chooseMenuItems ("Preset", texts); }
+
+    /** The item of the menu in front with this text, or nullptr. */
+    static juce::Component* menuItem (const juce::String& text) { return findMenuItem (juce::Component::getCurrentlyModalComponent(), text); }
+
+    static bool isTicked (juce::Component* item)
+    {
+        return item != nullptr && item->getAccessibilityHandler()->getCurrentState().isChecked();
     }
 
     static juce::Component* findMenuItem (juce::Component* menu, const juce::String& text)

@@ -57,28 +57,17 @@ TEST_F (EditorOnDisplay, ClosingTheEditorWithADialogOpenClosesItAndIgnoresItsRes
     EXPECT_FALSE (presetFile ("Never Saved").exists());
 }
 
-TEST_F (EditorOnDisplay, DialogsFitOverTheEditorAtLeast175PixelsHigh)
+TEST_F (EditorOnDisplay, DialogsOpenOverTheEditorAndCentredOnIt)
 {
-    struct Case { int width, height, fittedWidth, fittedHeight; };
-    const Case cases[] {
-        { 400, 100, 400, 175 },
-        { 400, 900, 400, 778 },
-        { 1200, 300, 949, 300 },
-        { 500, 200, 500, 200 },
-    };
+    click ("Save");
+    ASSERT_EQ (juce::String ("Save Preset"), dialogTitle());
 
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (juce::String (c.width) + "x" + juce::String (c.height));
-        juce::TopLevelWindow window ("Dialog", false);
-        window.setSize (c.width, c.height);
-        menuBar().fitDialogToEditor (window);
-
-        EXPECT_EQ (c.fittedWidth, window.getWidth());
-        EXPECT_EQ (c.fittedHeight, window.getHeight());
-        EXPECT_NEAR (editor->getScreenBounds().getCentreX(), window.getBounds().getCentreX(), 1);
-        EXPECT_NEAR (editor->getScreenBounds().getCentreY(), window.getBounds().getCentreY(), 1);
-    }
+    const auto shown = dialog()->getScreenBounds();
+    const auto editorBounds = editor->getScreenBounds();
+    EXPECT_TRUE (editorBounds.contains (shown));
+    EXPECT_GE (shown.getHeight(), 175);
+    EXPECT_NEAR (editorBounds.getCentreX(), shown.getCentreX(), 1);
+    EXPECT_NEAR (editorBounds.getCentreY(), shown.getCentreY(), 1);
 }
 
 TEST_F (EditorOnDisplay, DialogsAreDrawnWithTheirOwnLookAndItsButtonPlaces)
@@ -104,12 +93,38 @@ TEST_F (EditorOnDisplay, DialogsAreDrawnWithTheirOwnLookAndItsButtonPlaces)
     EXPECT_EQ (juce::Rectangle<int> (132, 144, 136, 36), dialogButton ("OK")->getBounds());
 }
 
+TEST_F (EditorOnDisplay, ChoosingADisplaySizeResizesTheWindowAndReplacesTheStoredSize)
+{
+    struct Case
+    {
+        const char* item;
+        MenuBar::GuiScalePreset preset;
+        int width, height, menuBarHeight;
+    };
+    const Case cases[] {
+        { "125%", MenuBar::GuiScalePreset::percent125, 1186, 973, 88 },
+        { "150%", MenuBar::GuiScalePreset::percent150, 1318, 1080, 97 },   // fitted to the screen's height
+        { "50%", MenuBar::GuiScalePreset::percent50, 475, 389, 35 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.item);
+        chooseMenuItems ("Settings", { c.item });
+        EXPECT_EQ (c.preset, editor->getGuiScalePreset());
+        EXPECT_EQ (juce::Rectangle<int> (c.width, c.height), editor->getLocalBounds());
+        EXPECT_EQ (static_cast<float> (c.width), processor.getSavedWindowWidth());
+        EXPECT_EQ (static_cast<float> (c.height), processor.getSavedWindowHeight());
+        EXPECT_EQ (c.menuBarHeight, menuBar().getHeight());
+    }
+}
+
 TEST_F (EditorOnDisplay, MakeDefaultReopensTheSettingsMenuShowingItsNewState)
 {
-    menuBar().handleSettingsMenuResult (MenuBar::makeDefaultItemId);
-    EXPECT_EQ (0, numModalComponents());
+    chooseMenuItems ("Settings", { "Make Default" });
 
-    EXPECT_TRUE (deliverMessagesUntil ([] { return numModalComponents() == 1; })) << "the settings menu comes back";
+    EXPECT_TRUE (deliverMessagesUntil ([] { return isTicked (menuItem ("Make Default")); }))
+        << "the settings menu comes back, with Make Default ticked";
     EXPECT_EQ (MenuBar::GuiScalePreset::percent100, editor->getGuiScalePreset()) << "the window keeps its size";
     EXPECT_EQ (949, editor->getWidth());
 }

@@ -97,35 +97,3 @@ TEST_F (EditorWindow, AStoredSizeIsLimitedButNotForcedOntoTheRatio)
         EXPECT_EQ (c.width, processor.getSavedWindowWidth()) << "opening writes nothing back";
     }
 }
-
-TEST_F (EditorWindow, ChoosingADisplaySizeReplacesTheStoredSize)
-{
-    processor.setSavedWindowSize (1200.0f, 984.0f);
-    const auto editor = openEditor (processor);
-    auto& menuBar = editor->getMenuBar();
-
-    struct Case { int itemId; MenuBar::GuiScalePreset preset; int width, height, menuBarHeight; };
-    const Case cases[] {
-        { MenuBar::firstDisplaySizeItemId + 3, MenuBar::GuiScalePreset::percent125, 1143, 936, 84 },
-        { MenuBar::firstDisplaySizeItemId + 4, MenuBar::GuiScalePreset::percent150, 1269, 1040, 94 },
-        { MenuBar::firstDisplaySizeItemId, MenuBar::GuiScalePreset::percent50, 457, 375, 34 },
-    };
-
-    for (const auto& c : cases)
-    {
-        menuBar.handleSettingsMenuResult (c.itemId);
-        EXPECT_EQ (c.preset, editor->getGuiScalePreset());
-        EXPECT_EQ (c.preset, menuBar.getCurrentGuiScalePreset());
-        EXPECT_EQ (juce::Rectangle<int> (c.width, c.height), sizeOf (*editor));
-        EXPECT_EQ (static_cast<float> (c.width), processor.getSavedWindowWidth());
-        EXPECT_EQ (static_cast<float> (c.height), processor.getSavedWindowHeight());
-        EXPECT_EQ (c.menuBarHeight, menuBar.getHeight());
-    }
-
-    // Closing the menu without a choice, or an unknown result, changes nothing.
-    for (const auto ignored : { 0, MenuBar::firstDisplaySizeItemId - 1, MenuBar::firstDisplaySizeItemId + 5 })
-    {
-        menuBar.handleSettingsMenuResult (ignored);
-        EXPECT_EQ (juce::Rectangle<int> (457, 375), sizeOf (*editor));
-    }
-}

@@ -1,4 +1,8 @@
-#include "MenuBarFixture.h"
+#include "MenuDescription.h"
+#include "ScopedTemporaryHome.h"
+#include "editor/SettingsMenu.h"
+
+#include <gtest/gtest.h>
 
 namespace
 {
@@ -39,16 +43,24 @@ namespace
         return values;
     }
 
-    int makeDefault() { return MenuBar::makeDefaultItemId; }
-    int size (int index) { return MenuBar::firstDisplaySizeItemId + index; }
+    int makeDefault() { return SettingsMenu::makeDefaultItemId; }
+    int size (int index) { return SettingsMenu::firstDisplaySizeItemId + index; }
+
+    /** A settings menu on this product's settings file, as a menu bar opens it. */
+    struct OpenedMenu : SettingsMenu
+    {
+        OpenedMenu() { setProductConfig (ProductConfig()); }
+
+        juce::StringArray describe() { return describeMenu (create (nullptr)); }
+        bool isMakeDefaultTicked() { return describe().contains ("920007 Make Default (ticked)"); }
+    };
 }
 
-class DisplaySizeSettings : public MenuBarFixture
+class DisplaySizeSettings : public ::testing::Test
 {
 protected:
-    DisplaySizeSettings() { menuBar.setProductConfig (ProductConfig()); }
-
-    bool isMakeDefaultTicked() { return describeMenu (menuBar.createSettingsMenu()).contains ("920007 Make Default (ticked)"); }
+    ScopedTemporaryHome home;
+    OpenedMenu menu;
 };
 
 TEST (GuiSettingsStrings, NormalisingKeepsOnlyTheFiveSizes)
@@ -67,51 +79,90 @@ TEST_F (DisplaySizeSettings, WithoutAFileTheMenuShowsTheDefaultsAndChoosingASize
 {
     const juce::StringArray expected { "header Display Size", "920001 50%", "920002 75%", "920003 100% (ticked)",
                                        "920004 125%", "920005 150%", "separator", "920007 Make Default" };
-    EXPECT_EQ (expected, describeMenu (menuBar.createSettingsMenu()));
+    EXPECT_EQ (expected, menu.describe());
 
-    menuBar.handleSettingsMenuResult (size (3));
-    EXPECT_EQ (MenuBar::GuiScalePreset::percent125, menuBar.getCurrentGuiScalePreset());
-    EXPECT_TRUE (describeMenu (menuBar.createSettingsMenu()).contains ("920004 125% (ticked)"));
+    menu.handleResult (size (3));
+    EXPECT_EQ (SettingsMenu::GuiScalePreset::percent125, menu.getCurrentGuiScalePreset());
+    EXPECT_TRUE (menu.describe().contains ("920004 125% (ticked)"));
     EXPECT_FALSE (settingsFile (home).exists());
     EXPECT_FALSE (settingsFile (home).getParentDirectory().exists());
 }
 
+TEST_F (DisplaySizeSettings, EachResultDoesWhatItsItemSaysAndNoOtherResultDoesAnything)
+{
+    using Outcome = SettingsMenu::Outcome;
+    using Preset = SettingsMenu::GuiScalePreset;
+
+    // In turn, on one menu.
+    struct Step
+    {
+        int result;
+        Outcome outcome;
+        Preset current;
+        bool makeDefaultTicked;
+    };
+    const Step steps[] {
+        { 0, Outcome::none, Preset::percent100, false },   // closed without a choice
+        { size (-1), Outcome::none, Preset::percent100, false },
+        { size (5), Outcome::none, Preset::percent100, false },   // between the sizes and the toggle
+        { makeDefault() + 1, Outcome::none, Preset::percent100, false },
+        { size (0), Outcome::displaySizeChosen, Preset::percent50, false },
+        { size (4), Outcome::displaySizeChosen, Preset::percent150, false },
+        { makeDefault(), Outcome::makeDefaultToggled, Preset::percent150, true },
+        { size (1), Outcome::displaySizeChosen, Preset::percent75, true },
+        { makeDefault(), Outcome::makeDefaultToggled, Preset::percent75, false },
+    };
+
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.result);
+        EXPECT_EQ (step.outcome, menu.handleResult (step.result));
+        EXPECT_EQ (step.current, menu.getCurrentGuiScalePreset());
+        EXPECT_EQ (step.makeDefaultTicked, menu.isMakeDefaultTicked());
+    }
+}
+
 TEST_F (DisplaySizeSettings, MakeDefaultStoresTheSizeInForceAndEverySizeChosenWhileTicked)
 {
-    menuBar.handleSettingsMenuResult (size (3));
-    menuBar.handleSettingsMenuResult (makeDefault());
-    EXPECT_TRUE (isMakeDefaultTicked());
+    menu.handleResult (size (3));
+    menu.handleResult (makeDefault());
+    EXPECT_TRUE (menu.isMakeDefaultTicked());
     EXPECT_EQ (juce::String ("1"), readBack (home)["guiScaleAutoSaveEnabled"]);
     EXPECT_EQ (juce::String ("125"), readBack (home)["defaultGuiScalePreset"]);
 
-    menuBar.handleSettingsMenuResult (size (1));
+    menu.handleResult (size (1));
     EXPECT_EQ (juce::String ("75"), readBack (home)["defaultGuiScalePreset"]);
 
-    menuBar.handleSettingsMenuResult (makeDefault());
-    EXPECT_FALSE (isMakeDefaultTicked());
+    menu.handleResult (makeDefault());
+    EXPECT_FALSE (menu.isMakeDefaultTicked());
     EXPECT_EQ (juce::String ("0"), readBack (home)["guiScaleAutoSaveEnabled"]);
     EXPECT_EQ (juce::String ("75"), readBack (home)["defaultGuiScalePreset"]);
 
     // Sizes chosen now no longer change the default, which later menu bars still open at.
-    menuBar.handleSettingsMenuResult (size (4));
+    menu.handleResult (size (4));
     EXPECT_EQ (juce::String ("75"), readBack (home)["defaultGuiScalePreset"]);
 
-    MenuBar later;
-    later.setProductConfig (ProductConfig());
-    EXPECT_EQ (MenuBar::GuiScalePreset::percent75, later.getCurrentGuiScalePreset());
-    EXPECT_EQ (MenuBar::GuiScalePreset::percent75, later.readDefaultGuiScalePreset());
+    OpenedMenu later;
+    EXPECT_EQ (SettingsMenu::GuiScalePreset::percent75, later.getCurrentGuiScalePreset());
+    EXPECT_EQ (SettingsMenu::GuiScalePreset::percent75, later.readDefaultGuiScalePreset());
 }
 
 TEST_F (DisplaySizeSettings, StoredValuesAreReadAsTheyWereMeant)
 {
-    struct Case { const char* autoSave; const char* scale; bool autoSaveRead; MenuBar::GuiScalePreset presetRead; };
+    struct Case
+    {
+        const char* autoSave;
+        const char* scale;
+        bool autoSaveRead;
+        SettingsMenu::GuiScalePreset presetRead;
+    };
     const Case cases[] {
-        { "1", "150", true, MenuBar::GuiScalePreset::percent150 },
-        { "0", "150", false, MenuBar::GuiScalePreset::percent150 },   // the default applies without auto-save
-        { "2", " 50 ", true, MenuBar::GuiScalePreset::percent50 },
-        { "true", "125%", false, MenuBar::GuiScalePreset::percent100 },
-        { "yes", "fullscreen", false, MenuBar::GuiScalePreset::percent100 },
-        { "", "200", false, MenuBar::GuiScalePreset::percent100 },
+        { "1", "150", true, SettingsMenu::GuiScalePreset::percent150 },
+        { "0", "150", false, SettingsMenu::GuiScalePreset::percent150 },   // the default applies without auto-save
+        { "2", " 50 ", true, SettingsMenu::GuiScalePreset::percent50 },
+        { "true", "125%", false, SettingsMenu::GuiScalePreset::percent100 },
+        { "yes", "fullscreen", false, SettingsMenu::GuiScalePreset::percent100 },
+        { "", "200", false, SettingsMenu::GuiScalePreset::percent100 },
     };
 
     for (const auto& c : cases)
@@ -119,10 +170,9 @@ TEST_F (DisplaySizeSettings, StoredValuesAreReadAsTheyWereMeant)
         SCOPED_TRACE (juce::String (c.autoSave) + " / " + c.scale);
         writeSettings (home, bytesOf (settingsXml (c.autoSave, c.scale)));
 
-        MenuBar opened;
-        opened.setProductConfig (ProductConfig());
+        OpenedMenu opened;
         EXPECT_EQ (c.presetRead, opened.getCurrentGuiScalePreset());
-        EXPECT_EQ (c.autoSaveRead, describeMenu (opened.createSettingsMenu()).contains ("920007 Make Default (ticked)"));
+        EXPECT_EQ (c.autoSaveRead, opened.isMakeDefaultTicked());
     }
 }
 
@@ -157,11 +207,10 @@ TEST_F (DisplaySizeSettings, ADamagedFileReadsAsTheDefaultsAndIsLeftAlone)
         ASSERT_TRUE (settingsFile (home).getSiblingFile ("size.dtd").replaceWithText ("<!ENTITY size \"150\">"));
 
         {
-            MenuBar opened;
-            opened.setProductConfig (ProductConfig());
-            EXPECT_EQ (MenuBar::GuiScalePreset::percent100, opened.getCurrentGuiScalePreset());
-            EXPECT_FALSE (describeMenu (opened.createSettingsMenu()).contains ("920007 Make Default (ticked)"));
-            opened.handleSettingsMenuResult (size (0));
+            OpenedMenu opened;
+            EXPECT_EQ (SettingsMenu::GuiScalePreset::percent100, opened.getCurrentGuiScalePreset());
+            EXPECT_FALSE (opened.isMakeDefaultTicked());
+            opened.handleResult (size (0));
         }
 
         juce::MemoryBlock after;
@@ -178,32 +227,29 @@ TEST_F (DisplaySizeSettings, ADamagedFileGivesWayToTheFirstValueStored)
         writeSettings (home, content);
 
         {
-            MenuBar opened;
-            opened.setProductConfig (ProductConfig());
-            opened.handleSettingsMenuResult (size (3));
-            opened.handleSettingsMenuResult (makeDefault());
-            EXPECT_TRUE (describeMenu (opened.createSettingsMenu()).contains ("920007 Make Default (ticked)"));
+            OpenedMenu opened;
+            opened.handleResult (size (3));
+            opened.handleResult (makeDefault());
+            EXPECT_TRUE (opened.isMakeDefaultTicked());
         }
 
         EXPECT_EQ (juce::String ("1"), readBack (home)["guiScaleAutoSaveEnabled"]);
         EXPECT_EQ (juce::String ("125"), readBack (home)["defaultGuiScalePreset"]);
 
-        MenuBar later;
-        later.setProductConfig (ProductConfig());
-        EXPECT_EQ (MenuBar::GuiScalePreset::percent125, later.getCurrentGuiScalePreset());
+        OpenedMenu later;
+        EXPECT_EQ (SettingsMenu::GuiScalePreset::percent125, later.getCurrentGuiScalePreset());
     }
 }
 
 TEST_F (DisplaySizeSettings, WithoutAPerUserFolderSizesStillWorkAndMakeDefaultStaysOff)
 {
     ScopedTemporaryHome::setHome ("relative/home");
-    MenuBar opened;
-    opened.setProductConfig (ProductConfig());
+    OpenedMenu opened;
 
-    opened.handleSettingsMenuResult (makeDefault());
-    EXPECT_FALSE (describeMenu (opened.createSettingsMenu()).contains ("920007 Make Default (ticked)"));
+    opened.handleResult (makeDefault());
+    EXPECT_FALSE (opened.isMakeDefaultTicked());
 
-    opened.handleSettingsMenuResult (size (4));
-    EXPECT_EQ (MenuBar::GuiScalePreset::percent150, opened.getCurrentGuiScalePreset());
+    opened.handleResult (size (4));
+    EXPECT_EQ (SettingsMenu::GuiScalePreset::percent150, opened.getCurrentGuiScalePreset());
     EXPECT_FALSE (juce::File::getCurrentWorkingDirectory().getChildFile ("relative").exists());
 }
