@@ -32,11 +32,13 @@ ticks_per_second=$(getconf CLK_TCK)
 # utime + stime of a process, in clock ticks.
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 
-# Each thread of a process: its id, name and utime + stime in clock ticks.
-thread_ticks() {
+# Each thread of a process: its id, name and time on a CPU in nanoseconds. (The scheduler's
+# own count: a thread's clock ticks in its stat file miss much of a thread that wakes often
+# for a few microseconds.)
+thread_times() {
     local task
     for task in /proc/"$1"/task/*; do
-        printf '%s %s %s\n' "${task##*/}" "$(tr ' ' _ < "$task/comm")" "$(awk '{ print $14 + $15 }' "$task/stat")"
+        printf '%s %s %s\n' "${task##*/}" "$(tr ' ' _ < "$task/comm")" "$(cut -d' ' -f1 "$task/schedstat")"
     done
 }
 
@@ -57,10 +59,10 @@ measure() {
 
     sleep "$settle"
     start=$(cpu_ticks "$pid")
-    thread_ticks "$pid" | sort > "$log.start"
+    thread_times "$pid" | sort > "$log.start"
     sleep "$seconds"
     end=$(cpu_ticks "$pid")
-    thread_ticks "$pid" | sort > "$log.end"
+    thread_times "$pid" | sort > "$log.end"
     wait "$runner"
 
     awk -v ticks=$((end - start)) -v hz="$ticks_per_second" -v s="$seconds" -v name="$which" -v size="$(grep -m1 '^editor' "$log" || echo 'no editor')" \
@@ -70,12 +72,12 @@ measure() {
     # open), the audio thread, the two copies of the framework's timer thread (the host's and
     # the plug-in's), and anything else, such as the message thread the plug-in's framework
     # runs for itself while no editor ties it to the host's.
-    join "$log.start" "$log.end" | awk -v pid="$pid" -v hz="$ticks_per_second" -v s="$seconds" '
+    join "$log.start" "$log.end" | awk -v pid="$pid" -v s="$seconds" '
         { d = $5 - $3
           if ($1 == pid) k = "message"; else if ($2 == "audio") k = "audio"; else if ($2 == "JUCE_Timer") k = "timers"; else k = "other"
           share[k] += d }
         END { printf "         message %.2f, audio %.2f, timers %.2f, other %.2f\n",
-                     100 * share["message"] / hz / s, 100 * share["audio"] / hz / s, 100 * share["timers"] / hz / s, 100 * share["other"] / hz / s }'
+                     share["message"] / 1e7 / s, share["audio"] / 1e7 / s, share["timers"] / 1e7 / s, share["other"] / 1e7 / s }'
     rm -f "$log" "$log.start" "$log.end"
 }
 
