@@ -18,7 +18,9 @@
 
 #include <X11/Xlib.h>
 
+#include <cerrno>
 #include <cmath>
+#include <ctime>
 #include <iostream>
 
 namespace
@@ -75,6 +77,28 @@ namespace
         juce::int64 sample = 0;
     };
 
+    /** The pace of an audio device: block n is due n block lengths after the clock started.
+        The thread sleeps once per block, until that exact moment, as a thread woken by a sound
+        card's interrupt would; a late block is processed at once and the pace does not drift. */
+    class BlockClock
+    {
+    public:
+        BlockClock() { clock_gettime (CLOCK_MONOTONIC, &start); }
+
+        void waitForBlock (juce::int64 block) const
+        {
+            const auto ns = start.tv_nsec + block * blockSize * nanosecondsPerSecond / static_cast<juce::int64> (sampleRate);
+            timespec due { start.tv_sec + static_cast<time_t> (ns / nanosecondsPerSecond), static_cast<long> (ns % nanosecondsPerSecond) };
+            while (clock_nanosleep (CLOCK_MONOTONIC, TIMER_ABSTIME, &due, nullptr) == EINTR)
+            {
+            }
+        }
+
+    private:
+        static constexpr juce::int64 nanosecondsPerSecond = 1'000'000'000;
+        timespec start {};
+    };
+
     /** Streams blocks through the plug-in at the pace of a real-time audio device. */
     class AudioThread : public juce::Thread
     {
@@ -91,7 +115,7 @@ namespace
             juce::AudioBuffer<float> buffer (2, blockSize);
             juce::MidiBuffer midi;
             const auto blockMs = 1000.0 * blockSize / sampleRate;
-            auto due = juce::Time::getMillisecondCounterHiRes();
+            BlockClock clock;
             juce::int64 block = 0;
 
             while (! threadShouldExit())
@@ -106,11 +130,7 @@ namespace
 
                 plugin.processBlock (buffer, midi);
                 ++block;
-
-                due += blockMs;
-                const auto wait = due - juce::Time::getMillisecondCounterHiRes();
-                if (wait > 0.0)
-                    juce::Thread::sleep (static_cast<int> (wait));
+                clock.waitForBlock (block);
             }
         }
 

@@ -32,6 +32,16 @@ ticks_per_second=$(getconf CLK_TCK)
 # utime + stime of a process, in clock ticks.
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 
+# Each thread of a process: its id, name and time on a CPU in nanoseconds. (The scheduler's
+# own count: a thread's clock ticks in its stat file miss much of a thread that wakes often
+# for a few microseconds.)
+thread_times() {
+    local task
+    for task in /proc/"$1"/task/*; do
+        printf '%s %s %s\n' "${task##*/}" "$(tr ' ' _ < "$task/comm")" "$(cut -d' ' -f1 "$task/schedstat")"
+    done
+}
+
 measure() {
     local which=$1 log pid start end
     log=$(mktemp)
@@ -49,13 +59,26 @@ measure() {
 
     sleep "$settle"
     start=$(cpu_ticks "$pid")
+    thread_times "$pid" | sort > "$log.start"
     sleep "$seconds"
     end=$(cpu_ticks "$pid")
+    thread_times "$pid" | sort > "$log.end"
     wait "$runner"
 
     awk -v ticks=$((end - start)) -v hz="$ticks_per_second" -v s="$seconds" -v name="$which" -v size="$(grep -m1 '^editor' "$log" || echo 'no editor')" \
         'BEGIN { printf "%-8s %6.2f %% of one core   (%s)\n", name, 100 * ticks / hz / s, size }'
-    rm -f "$log"
+
+    # Where it went: the message thread (the host's, which also runs the editor once it is
+    # open), the audio thread, the two copies of the framework's timer thread (the host's and
+    # the plug-in's), and anything else, such as the message thread the plug-in's framework
+    # runs for itself while no editor ties it to the host's.
+    join "$log.start" "$log.end" | awk -v pid="$pid" -v s="$seconds" '
+        { d = $5 - $3
+          if ($1 == pid) k = "message"; else if ($2 == "audio") k = "audio"; else if ($2 == "JUCE_Timer") k = "timers"; else k = "other"
+          share[k] += d }
+        END { printf "         message %.2f, audio %.2f, timers %.2f, other %.2f\n",
+                     share["message"] / 1e7 / s, share["audio"] / 1e7 / s, share["timers"] / 1e7 / s, share["other"] / 1e7 / s }'
+    rm -f "$log" "$log.start" "$log.end"
 }
 
 echo "$(date -u +%Y-%m-%d), $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//'), load $(cut -d' ' -f1 /proc/loadavg)"

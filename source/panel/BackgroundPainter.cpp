@@ -25,7 +25,7 @@ void BackgroundPainter::paintBackground() const
     }
 
     g.setGradientFill (verticalGradient (Palette::Plate::top, Palette::Plate::bottom, plate));
-    g.fillRoundedRectangle (plate, plateCorner);
+    fillRoundedRectangleAround (g, plate, plateCorner, context.covered);
 
     {
         // The sheen fades out at a third of the height; below that it would blend nothing.
@@ -34,7 +34,7 @@ void BackgroundPainter::paintBackground() const
         g.reduceClipRegion (bounds.withBottom (sheenEnd).getSmallestIntegerContainer());
         g.setGradientFill (juce::ColourGradient::vertical (Palette::Plate::sheen, plate.getY(),
                                                            Palette::Plate::sheenEnd, sheenEnd));
-        g.fillRoundedRectangle (plate.reduced (2.0f * s), 16.0f * s);
+        fillRoundedRectangleAround (g, plate.reduced (2.0f * s), 16.0f * s, context.covered);
     }
 
     paintTexture (plate);
@@ -93,6 +93,13 @@ void BackgroundPainter::paintScrew (juce::Point<float> centre) const
     g.drawLine ({ centre - slot, centre + slot }, 0.9f * s);
 }
 
+juce::Rectangle<float> BackgroundPainter::brandBox (const PanelLayout& layout)
+{
+    const auto s = layout.scale;
+    const auto header = layout.headerArea;
+    return { header.getX() + 4.0f * s, header.getCentreY() - 29.0f * s, 245.0f * s, 58.0f * s };
+}
+
 void BackgroundPainter::paintHeader() const
 {
     const auto& layout = context.layout;
@@ -122,19 +129,20 @@ void BackgroundPainter::paintHeader() const
     drawHorizontalLine (g, ruleY, centreX - 84.0f * s, textBox.getCentreX() - ruleGap);
     drawHorizontalLine (g, ruleY, textBox.getCentreX() + ruleGap, centreX + 84.0f * s);
 
-    const auto brandBox = juce::Rectangle<float> (header.getX() + 4.0f * s, header.getCentreY() - 29.0f * s, 245.0f * s, 58.0f * s);
+    const auto box = brandBox (layout);
+    const auto boxCorner = brandBoxCornerSize (s);
     g.setColour (Palette::Header::brandShadow);
-    g.fillRoundedRectangle (brandBox.translated (0.0f, 1.4f * s), 10.0f * s);
-    g.setGradientFill (verticalGradient (Palette::Header::brandTop, Palette::Header::brandBottom, brandBox));
-    g.fillRoundedRectangle (brandBox, 10.0f * s);
+    g.fillRoundedRectangle (box.translated (0.0f, 1.4f * s), boxCorner);
+    g.setGradientFill (verticalGradient (Palette::Header::brandTop, Palette::Header::brandBottom, box));
+    g.fillRoundedRectangle (box, boxCorner);
     g.setColour (Palette::Header::brandOutline);
-    g.drawRoundedRectangle (brandBox, 10.0f * s, s);
+    g.drawRoundedRectangle (box, boxCorner, s);
     g.setColour (Palette::Header::brandHighlight);
-    g.drawRoundedRectangle (brandBox.reduced (1.5f * s), 8.5f * s, 0.7f * s);
+    g.drawRoundedRectangle (box.reduced (1.5f * s), 8.5f * s, 0.7f * s);
 
     const auto logoRight = static_cast<float> (layout.brandLogo.getRight());
-    const auto brandTextBox = juce::Rectangle<float> (logoRight + 12.0f * s, brandBox.getCentreY() - 15.0f * s,
-                                                      brandBox.getRight() - logoRight - 22.0f * s, 30.0f * s);
+    const auto brandTextBox = juce::Rectangle<float> (logoRight + 12.0f * s, box.getCentreY() - 15.0f * s,
+                                                      box.getRight() - logoRight - 22.0f * s, 30.0f * s);
     g.setColour (context.dimmable (Palette::Text::bright, 0.96f, 0.62f));
     g.setFont (font (16.8f * s));
     drawFittedText (g, "KORVANE AUDIO", brandTextBox, juce::Justification::centredLeft);

@@ -12,6 +12,10 @@ public:
     void paintBackground() const;
     void paintHeader() const;
 
+    /** The brand box in the header, filled opaque, and the size of its corners. */
+    static juce::Rectangle<float> brandBox (const PanelLayout&);
+    static float brandBoxCornerSize (float s) { return 10.0f * s; }
+
 private:
     void paintTexture (juce::Rectangle<float> plate) const;
     void paintScrew (juce::Point<float> centre) const;

@@ -12,21 +12,27 @@ void TarvelGUI::ButtonLookAndFeel::drawToggleButton (juce::Graphics& g, juce::To
         drawTextSwitch (g, button, shouldDrawButtonAsHighlighted || shouldDrawButtonAsDown);
 }
 
+juce::Rectangle<float> TarvelGUI::ButtonLookAndFeel::faceBounds (juce::Rectangle<float> switchBounds, float s)
+{
+    return switchBounds.reduced (s);
+}
+
 void TarvelGUI::ButtonLookAndFeel::drawTextSwitch (juce::Graphics& g, juce::ToggleButton& button, bool highlightedOrDown) const
 {
     const auto s = owner.getScale();
     const auto powerOn = owner.isPowerOn();
     const auto lit = powerOn && button.getToggleState();
-    const auto r = button.getLocalBounds().toFloat().reduced (s);
+    const auto r = faceBounds (button.getLocalBounds().toFloat(), s);
+    const auto corner = faceCornerSize (s);
 
     // With the power off no switch is drawn lit, whatever its own state.
     const auto fill = lit ? Palette::Switch::litTint.interpolatedWith (Palette::Switch::face, 0.38f)
                           : highlightedOrDown ? Palette::Switch::highlightedFace : Palette::Switch::face;
 
     g.setColour (Palette::Switch::shadow);
-    g.fillRoundedRectangle (r.translated (0.0f, s), 5.0f * s);
+    g.fillRoundedRectangle (r.translated (0.0f, s), corner);
     g.setColour (fill);
-    g.fillRoundedRectangle (r, 5.0f * s);
+    g.fillRoundedRectangle (r, corner);
 
     if (lit)
     {
@@ -35,7 +41,7 @@ void TarvelGUI::ButtonLookAndFeel::drawTextSwitch (juce::Graphics& g, juce::Togg
     }
 
     g.setColour (lit ? Palette::Switch::litOutline : Palette::Switch::outline.withAlpha (0.64f));
-    g.drawRoundedRectangle (r, 5.0f * s, 1.15f * s);
+    g.drawRoundedRectangle (r, corner, 1.15f * s);
 
     if (lit)
     {

@@ -104,9 +104,9 @@ void MeterPainter::paintLevelMeter (juce::Rectangle<float> area, float levelDb, 
     drawText (g, levelReadout (levelDb, context.powerOn), parts.readout, juce::Justification::centredRight);
 
     g.setColour (Palette::Meter::ground);
-    g.fillRoundedRectangle (bar, 3.0f * s);
+    g.fillRoundedRectangle (bar, barCornerSize (s));
     g.setColour (Palette::Meter::outline);
-    g.drawRoundedRectangle (bar, 3.0f * s, 0.8f * s);
+    g.drawRoundedRectangle (bar, barCornerSize (s), 0.8f * s);
 
     paintSegments (bar, litSegmentCount (levelDb, context.powerOn));
 }
@@ -146,7 +146,7 @@ void MeterPainter::paintCorrelationMeter (juce::Rectangle<float> area) const
     g.setColour (context.dimmable (Palette::Text::bright, 209.0f / 255.0f, 0.0f));
     drawText (g, correlationReadout (c, context.powerOn), header, juce::Justification::centredRight);
 
-    const auto trackCorner = track.getHeight() / 2.0f;
+    const auto trackCorner = trackCornerSize (track);
     g.setColour (Palette::Meter::ground);
     g.fillRoundedRectangle (track, trackCorner);
     g.setColour (Palette::Meter::outline);

@@ -48,6 +48,10 @@ public:
     /** Width of the correlation marker, which overhangs the track's ends and edges. */
     static float markerWidth (float s) { return 4.5f * s; }
 
+    /** The corner sizes of a level meter's bar and of the correlation track. */
+    static float barCornerSize (float s) { return 3.0f * s; }
+    static float trackCornerSize (juce::Rectangle<float> track) { return track.getHeight() / 2.0f; }
+
     /** A level readout: one decimal and " dB", empty at -99 dB and below or with the power off. */
     static juce::String levelReadout (float levelDb, bool powerOn);
 

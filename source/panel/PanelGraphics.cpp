@@ -46,6 +46,33 @@ namespace PanelGraphics
             g.drawHorizontalLine (juce::roundToInt (y), x1, x2);
     }
 
+    void fillRoundedRectangleAround (juce::Graphics& g, juce::Rectangle<float> area, float cornerSize,
+                                     const juce::RectangleList<float>& covered)
+    {
+        juce::Path path;
+        path.addRoundedRectangle (area, cornerSize);
+
+        // The rectangles never overlap one another, so under the even-odd rule each is a hole.
+        const auto clearOfCorners = area.reduced (cornerSize);
+        for (const auto& hole : covered)
+            if (clearOfCorners.contains (hole))
+                path.addRectangle (hole);
+
+        path.setUsingNonZeroWinding (false);
+        g.fillPath (path);
+    }
+
+    void fillEllipseAround (juce::Graphics& g, juce::Rectangle<float> area, juce::Rectangle<float> covered)
+    {
+        juce::Path path;
+        path.addEllipse (area);
+        if (! covered.isEmpty())
+            path.addRectangle (covered);
+
+        path.setUsingNonZeroWinding (false);
+        g.fillPath (path);
+    }
+
     void excludeInterior (juce::Graphics& g, juce::Rectangle<float> area, float cornerSize)
     {
         g.excludeClipRegion (area.reduced (cornerSize, 1.0f).getSmallestIntegerContainer().reduced (1));

@@ -32,6 +32,14 @@ namespace PanelGraphics
         the clip region, for what an opaque fill of that rectangle will cover anyway. */
     void excludeInterior (juce::Graphics&, juce::Rectangle<float> area, float cornerSize);
 
+    /** Fills a rounded rectangle, leaving out those of the covered rectangles that lie wholly
+        inside it, clear of its corners. */
+    void fillRoundedRectangleAround (juce::Graphics&, juce::Rectangle<float> area, float cornerSize,
+                                     const juce::RectangleList<float>& covered);
+
+    /** Fills an ellipse, leaving out a rectangle inside it (an empty one leaves out nothing). */
+    void fillEllipseAround (juce::Graphics&, juce::Rectangle<float> area, juce::Rectangle<float> covered);
+
     /** A one-pixel line at y rounded to a whole pixel, drawn only where x1 < x2. */
     void drawHorizontalLine (juce::Graphics&, float y, float x1, float x2);
 }

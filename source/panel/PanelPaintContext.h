@@ -12,6 +12,10 @@ struct PanelPaintContext
     bool monitorSwitchOn;   // MONO or SIDE SOLO
     MeterReadings meters;
 
+    /** Where opaque artwork painted later covers the panel (OpaqueCover); empty unless
+        painting. */
+    juce::RectangleList<float> covered {};
+
     /** A colour at one alpha with the power on and another with it off. */
     juce::Colour dimmable (juce::Colour, float alphaOn, float alphaOff) const;
 };

@@ -1,5 +1,6 @@
 #include "TarvelGUI.h"
 
+#include "OpaqueCover.h"
 #include "Palette.h"
 #include "PanelGraphics.h"
 
@@ -21,10 +22,13 @@ namespace
         g.strokePath (path, juce::PathStrokeType (thickness, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
     }
 
-    void fillVerticalGradientEllipse (juce::Graphics& g, juce::Rectangle<float> box, juce::Colour top, juce::Colour bottom)
+    /** Leaves out the part of the ellipse that covered marks, which opaque artwork drawn next
+        covers anyway. */
+    void fillVerticalGradientEllipse (juce::Graphics& g, juce::Rectangle<float> box, juce::Colour top, juce::Colour bottom,
+                                      juce::Rectangle<float> covered = {})
     {
         g.setGradientFill (PanelGraphics::verticalGradient (top, bottom, box));
-        g.fillEllipse (box);
+        PanelGraphics::fillEllipseAround (g, box, covered);
     }
 
     void outlineEllipse (juce::Graphics& g, juce::Rectangle<float> box, juce::Colour colour, float thickness)
@@ -34,25 +38,36 @@ namespace
     }
 }
 
+juce::Rectangle<float> TarvelGUI::RotaryLookAndFeel::bodyBounds (juce::Rectangle<float> sliderBounds, float s)
+{
+    const auto bounds = sliderBounds.reduced (4.0f * s);
+    const auto v = juce::jmin (bounds.getWidth(), bounds.getHeight());
+    return bounds.withSizeKeepingCentre (v, v);
+}
+
 void TarvelGUI::RotaryLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
                                                      float, float, juce::Slider& slider)
 {
     const auto s = owner.getScale();
     const auto active = owner.isKnobActive (slider);
 
-    const auto bounds = juce::Rectangle<int> (x, y, width, height).toFloat().reduced (4.0f * s);
-    const auto v = juce::jmin (bounds.getWidth(), bounds.getHeight());
-    const auto knob = bounds.withSizeKeepingCentre (v, v);
+    const auto knob = bodyBounds (juce::Rectangle<int> (x, y, width, height).toFloat(), s);
+    const auto v = knob.getWidth();
     const auto centre = knob.getCentre();
 
     const auto radius = 0.445f * v;
     const auto thickness = juce::jmax (0.041f * v, 2.0f * s);
     const auto angle = arcStart + sliderPos * arcSweep;
 
-    g.setColour (Palette::Knob::shadow);
-    g.fillEllipse (knob.translated (0.0f, 2.2f * s));
+    // The opaque body hides most of its shadow, and the opaque cap most of the body.
+    const auto pixelsPerUnit = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto cap = knob.reduced (0.105f * v);
 
-    fillVerticalGradientEllipse (g, knob, Palette::Knob::bodyTop, Palette::Knob::bodyBottom);
+    g.setColour (Palette::Knob::shadow);
+    PanelGraphics::fillEllipseAround (g, knob.translated (0.0f, 2.2f * s), OpaqueCover::insideCircle (knob, pixelsPerUnit));
+
+    fillVerticalGradientEllipse (g, knob, Palette::Knob::bodyTop, Palette::Knob::bodyBottom,
+                                 OpaqueCover::insideCircle (cap, pixelsPerUnit));
     outlineEllipse (g, knob, Palette::Knob::bodyOutline, s);
     outlineEllipse (g, knob.reduced (2.2f * s), Palette::Knob::bodyHighlight, 0.65f * s);
 
@@ -71,7 +86,6 @@ void TarvelGUI::RotaryLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, i
         strokeArc (g, value, Palette::Knob::valueHighlight, 0.15f * thickness);
     }
 
-    const auto cap = knob.reduced (0.105f * v);
     fillVerticalGradientEllipse (g, cap, Palette::Knob::capTop, Palette::Knob::capBottom);
     outlineEllipse (g, cap, Palette::Knob::capOutline, s);
     outlineEllipse (g, cap.reduced (3.0f * s), Palette::Knob::capHighlight, 0.7f * s);

@@ -24,7 +24,7 @@ void SectionPainter::paintSectionPanel (juce::Rectangle<float> area, const juce:
     }
 
     g.setGradientFill (verticalGradient (Palette::Section::top, Palette::Section::bottom, area));
-    g.fillRoundedRectangle (area, 11.0f * s);
+    fillRoundedRectangleAround (g, area, 11.0f * s, context.covered);
 
     if (lit)
     {

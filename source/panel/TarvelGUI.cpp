@@ -2,6 +2,7 @@
 
 #include "BackgroundPainter.h"
 #include "MeterPainter.h"
+#include "OpaqueCover.h"
 #include "Palette.h"
 #include "PanelGraphics.h"
 #include "SectionPainter.h"
@@ -307,7 +308,8 @@ PanelPaintContext TarvelGUI::paintContext() const
 
 void TarvelGUI::paint (juce::Graphics& g)
 {
-    const auto context = paintContext();
+    auto context = paintContext();
+    context.covered = OpaqueCover::of (layout, g.getInternalContext().getPhysicalPixelScaleFactor());
 
     const BackgroundPainter background (g, context, getLocalBounds().toFloat());
     background.paintBackground();

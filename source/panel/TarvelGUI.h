@@ -70,6 +70,9 @@ public:
         void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height, float sliderPos,
                                float rotaryStartAngle, float rotaryEndAngle, juce::Slider&) override;
 
+        /** The square round which a knob's opaque body is drawn, in a slider of these bounds. */
+        static juce::Rectangle<float> bodyBounds (juce::Rectangle<float> sliderBounds, float s);
+
     private:
         const TarvelGUI& owner;
     };
@@ -82,6 +85,10 @@ public:
 
         void drawToggleButton (juce::Graphics&, juce::ToggleButton&, bool shouldDrawButtonAsHighlighted,
                                bool shouldDrawButtonAsDown) override;
+
+        /** A text switch's opaque face in a switch of these bounds, and the size of its corners. */
+        static juce::Rectangle<float> faceBounds (juce::Rectangle<float> switchBounds, float s);
+        static float faceCornerSize (float s) { return 5.0f * s; }
 
     private:
         void drawTextSwitch (juce::Graphics&, juce::ToggleButton&, bool highlightedOrDown) const;

@@ -177,6 +177,52 @@ TEST_F (PanelFixture, TheTaglineRulesStopShortOfTheText)
     }
 }
 
+// The plate and the section panels leave out what the opaque knobs, switches, brand box and
+// meter grounds paint over. Painted over two different backgrounds, the panel must come out
+// the same: a left-out area that reached past its opaque cover would let the background show.
+TEST_F (PanelFixture, AFullPaintCoversEveryPixelWhateverWasThereBefore)
+{
+    struct Case
+    {
+        int width, height;
+        float displayScale;
+        bool power, switchesOn;
+    };
+
+    for (const auto& c : { Case { 914, 682, 1.0f, true, true }, Case { 914, 682, 1.0f, false, false },
+                           Case { 457, 341, 1.0f, true, false }, Case { 400, 300, 1.0f, true, true },
+                           Case { 1234, 921, 1.0f, true, false }, Case { 914, 682, 1.25f, true, true },
+                           Case { 914, 682, 0.5f, true, false }, Case { 1371, 1023, 1.5f, false, true } })
+    {
+        SCOPED_TRACE (juce::String (c.width) + " x " + juce::String (c.height) + " at " + juce::String (c.displayScale));
+        processor.setParameterValue (id::power, c.power ? 1.0f : 0.0f);
+        for (const auto* parameter : { id::monoBassEnabled, id::mono, id::invertL })
+            processor.setParameterValue (parameter, c.switchesOn ? 1.0f : 0.0f);
+        panel.setSize (c.width, c.height);
+        panel.showMeterReadings ({ -3.0f, -20.0f, 0.4f });
+
+        const auto paintOver = [&] (juce::Colour background) {
+            const auto bounds = (panel.getLocalBounds().toFloat() * c.displayScale).getSmallestIntegerContainer();
+            juce::Image image (juce::Image::RGB, bounds.getWidth(), bounds.getHeight(), false);
+            image.clear (image.getBounds(), background);
+            juce::Graphics g (image);
+            g.addTransform (juce::AffineTransform::scale (c.displayScale));
+            panel.paintEntireComponent (g, true);
+            return image;
+        };
+
+        const auto overBlack = paintOver (juce::Colours::black);
+        const auto overWhite = paintOver (juce::Colours::white);
+
+        int differing = 0;
+        for (int y = 0; y < overBlack.getHeight(); ++y)
+            for (int x = 0; x < overBlack.getWidth(); ++x)
+                differing += overBlack.getPixelAt (x, y) != overWhite.getPixelAt (x, y) ? 1 : 0;
+
+        EXPECT_EQ (0, differing);
+    }
+}
+
 TEST (BrandLogoSimple, ItsDrawingParses)
 {
     BrandLogoSimple logo;
