@@ -14,14 +14,10 @@ void SectionPainter::paintSectionPanel (juce::Rectangle<float> area, const juce:
 {
     const auto lit = context.powerOn && highlighted;
 
-    {
-        // The panel all but hides its shadow: only the rim that shows is filled, which keeps
-        // a full paint cheaper.
-        const juce::Graphics::ScopedSaveState state (g);
-        excludeInterior (g, area, 11.0f * s);
-        g.setColour (Palette::Section::shadow);
-        g.fillRoundedRectangle (area.translated (0.0f, 1.5f * s), 11.0f * s);
-    }
+    // The panel is not quite opaque, so its whole shadow is filled: only what opaque artwork
+    // drawn later covers is left out.
+    g.setColour (Palette::Section::shadow);
+    fillRoundedRectangleAround (g, area.translated (0.0f, 1.5f * s), 11.0f * s, context.covered);
 
     g.setGradientFill (verticalGradient (Palette::Section::top, Palette::Section::bottom, area));
     fillRoundedRectangleAround (g, area, 11.0f * s, context.covered);
