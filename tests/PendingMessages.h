@@ -40,3 +40,23 @@ inline bool deliverMessagesUntil (const std::function<bool()>& condition, int ti
         juce::Thread::sleep (2);
     }
 }
+
+/** Like deliverMessagesUntil, for what may show only for a moment, such as a menu that a
+    screen with no window manager closes again: the condition is checked after every single
+    message rather than once the queue is empty. */
+inline bool deliverMessagesUntilSeen (const std::function<bool()>& condition, int timeoutMs = 20000)
+{
+    const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (timeoutMs);
+
+    for (;;)
+    {
+        if (condition())
+            return true;
+
+        if (juce::Time::getMillisecondCounter() >= end)
+            return false;
+
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (2);
+    }
+}

@@ -55,7 +55,7 @@ protected:
         for (int attempt = 0; attempt < 5 && first == nullptr; ++attempt)
         {
             click (buttonName);
-            deliverMessagesUntil ([&first, &texts]
+            deliverMessagesUntilSeen ([&first, &texts]
             {
                 first = findMenuItem (juce::Component::getCurrentlyModalComponent(), texts[0]);
                 return first != nullptr;

@@ -123,7 +123,7 @@ TEST_F (EditorOnDisplay, MakeDefaultReopensTheSettingsMenuShowingItsNewState)
 {
     chooseMenuItems ("Settings", { "Make Default" });
 
-    EXPECT_TRUE (deliverMessagesUntil ([] { return isTicked (menuItem ("Make Default")); }))
+    EXPECT_TRUE (deliverMessagesUntilSeen ([] { return isTicked (menuItem ("Make Default")); }))
         << "the settings menu comes back, with Make Default ticked";
     EXPECT_EQ (MenuBar::GuiScalePreset::percent100, editor->getGuiScalePreset()) << "the window keeps its size";
     EXPECT_EQ (949, editor->getWidth());
