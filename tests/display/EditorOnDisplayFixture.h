@@ -52,14 +52,15 @@ protected:
         // of all on a slow machine: the first item is chosen the moment it shows, and the
         // menu is opened again if it went before that.
         juce::Component* first = nullptr;
+        const auto firstItemShows = [&first, &texts] {
+            first = findMenuItem (juce::Component::getCurrentlyModalComponent(), texts[0]);
+            return first != nullptr;
+        };
+
         for (int attempt = 0; attempt < 5 && first == nullptr; ++attempt)
         {
             click (buttonName);
-            deliverMessagesUntilSeen ([&first, &texts]
-            {
-                first = findMenuItem (juce::Component::getCurrentlyModalComponent(), texts[0]);
-                return first != nullptr;
-            }, 5000);
+            deliverMessagesUntilSeen (firstItemShows, 5000);
         }
         ASSERT_NE (nullptr, first) << "the " << buttonName << " menu never showed " << texts[0];
 
