@@ -3,6 +3,8 @@
 #include "ProcessorFixture.h"
 #include "ScopedTemporaryHome.h"
 
+#include "processor/ParameterMirror.h"
+
 #include <thread>
 
 namespace id = ParameterIds;
@@ -219,4 +221,42 @@ TEST_F (ConcurrencyStressTest, AnOpenEditorKeepsUpWithAudioAutomationAndPresetLo
         ASSERT_NE (nullptr, slider) << knob.name;
         EXPECT_FLOAT_EQ (processor.getParameterValue (knob.parameterId), static_cast<float> (slider->getValue())) << knob.name;
     }
+}
+
+TEST_F (ConcurrencyStressTest, TwoThreadsChangingOneParameterLeaveTheAudioThreadTheValueThatStays)
+{
+    // The host's automation and a knob may set the same parameter at the same moment; the
+    // copy the audio thread reads must end on the value the framework keeps, round after round.
+    ParameterMirror mirror { processor.getValueTreeState() };
+    auto& width = *processor.getValueTreeState().getParameter (id::width);
+
+    constexpr int rounds = 20000;
+    std::atomic<int> started { 0 }, finished { 0 }, roundsOff { 0 };
+    const auto waitUntil = [] (const std::atomic<int>& count, int value) {
+        while (count < value)
+            std::this_thread::yield();
+    };
+    auto setter = [&] (float firstValue, float secondValue, bool checks) {
+        return std::thread ([&, firstValue, secondValue, checks] {
+            for (int round = 0; round < rounds; ++round)
+            {
+                ++started;
+                waitUntil (started, 2 * (round + 1));
+                width.setValueNotifyingHost (round % 2 == 0 ? firstValue : secondValue);
+                ++finished;
+                waitUntil (finished, 2 * (round + 1));
+
+                // The other thread waits at the next round's start until this check is done.
+                if (checks && mirror.get (Parameters::width) != processor.getParameterValue (id::width))
+                    ++roundsOff;
+            }
+        });
+    };
+
+    auto host = setter (0.1f, 0.7f, true);
+    auto knob = setter (0.4f, 0.9f, false);
+    host.join();
+    knob.join();
+
+    EXPECT_EQ (0, roundsOff.load()) << "rounds after which the audio thread would read a value the framework no longer holds";
 }

@@ -55,9 +55,6 @@ TarvelAudioProcessor::TarvelAudioProcessor()
                           .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       parameters (*this, nullptr, "PARAMETERS", createParameterLayout())
 {
-    for (size_t i = 0; i < Parameters::all.size(); ++i)
-        rawParameterValues[i] = parameters.getRawParameterValue (Parameters::all[i]->id);
-
     for (const auto* spec : Parameters::all)
         parameters.addParameterListener (spec->id, this);
 }
@@ -114,10 +111,7 @@ void TarvelAudioProcessor::setParameterValue (const char* parameterId, float pla
 
 EngineParameters TarvelAudioProcessor::readEngineParameters() const noexcept
 {
-    const auto value = [this] (const ParameterSpec& spec)
-    {
-        return rawParameterValues[Parameters::indexOf (spec)]->load (std::memory_order_relaxed);
-    };
+    const auto value = [this] (const ParameterSpec& spec) { return parameterValues.get (spec); };
     const auto isOn = [&value] (const ParameterSpec& spec) { return value (spec) >= 0.5f; };
 
     EngineParameters p;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ParameterIds.h"
+#include "ParameterMirror.h"
 #include "StereoEngine.h"
 #include "presets/PluginStorage.h"
 #include "presets/PresettableProcessor.h"
@@ -132,8 +133,7 @@ private:
 
     juce::AudioProcessorValueTreeState parameters;
 
-    // Looked up once here, so the audio thread reads the atomics without a map search.
-    std::array<std::atomic<float>*, Parameters::all.size()> rawParameterValues {};
+    ParameterMirror parameterValues { parameters };
 
     StereoEngine engine;
 
