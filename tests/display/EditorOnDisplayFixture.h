@@ -36,11 +36,24 @@ protected:
     /** Clicks a button of the menu bar and lets what it starts run. */
     void click (const juce::String& buttonName)
     {
-        for (auto* child : menuBar().getChildren())
-            if (child->getName() == buttonName)
-                dynamic_cast<juce::Button*> (child)->triggerClick();
-
+        pressButton (buttonName);
         deliverPendingMessages();
+    }
+
+    /** Opens the menu of a menu bar button and returns true the moment shows() holds. On a
+        screen with no window manager a menu can close itself before it is used, most of all
+        on a slow machine: the condition is checked after every message, and the menu is
+        opened again if it went before the condition held. */
+    bool openMenu (const juce::String& buttonName, const std::function<bool()>& shows)
+    {
+        for (int attempt = 0; attempt < 5; ++attempt)
+        {
+            pressButton (buttonName);
+            if (deliverMessagesUntilSeen (shows, 5000))
+                return true;
+        }
+
+        return false;
     }
 
     /** Opens the menu of a menu bar button and chooses items in turn by their text, as a
@@ -48,21 +61,14 @@ protected:
         that. */
     void chooseMenuItems (const juce::String& buttonName, const juce::StringArray& texts)
     {
-        // On a screen with no window manager a menu can close itself before it is used, most
-        // of all on a slow machine: the first item is chosen the moment it shows, and the
-        // menu is opened again if it went before that.
+        // The first item is chosen the moment it shows, before the menu can close itself.
         juce::Component* first = nullptr;
         const auto firstItemShows = [&first, &texts] {
             first = findMenuItem (juce::Component::getCurrentlyModalComponent(), texts[0]);
             return first != nullptr;
         };
 
-        for (int attempt = 0; attempt < 5 && first == nullptr; ++attempt)
-        {
-            click (buttonName);
-            deliverMessagesUntilSeen (firstItemShows, 5000);
-        }
-        ASSERT_NE (nullptr, first) << "the " << buttonName << " menu never showed " << texts[0];
+        ASSERT_TRUE (openMenu (buttonName, firstItemShows)) << "the " << buttonName << " menu never showed " << texts[0];
 
         for (const auto& text : texts)
         {
@@ -76,6 +82,13 @@ protected:
     }
 
     void choosePresetMenuItems (const juce::StringArray& texts) { chooseMenuItems ("Preset", texts); }
+
+    void pressButton (const juce::String& buttonName)
+    {
+        for (auto* child : menuBar().getChildren())
+            if (child->getName() == buttonName)
+                dynamic_cast<juce::Button*> (child)->triggerClick();
+    }
 
     /** The item of the menu in front with this text, or nullptr. */
     static juce::Component* menuItem (const juce::String& text) { return findMenuItem (juce::Component::getCurrentlyModalComponent(), text); }

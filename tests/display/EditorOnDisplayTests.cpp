@@ -24,8 +24,7 @@ TEST_F (EditorOnDisplay, ClosingTheEditorWithAMenuOpenDismissesItAndIgnoresIt)
         SCOPED_TRACE (buttonName);
         processor.setParameterValue (id::width, 70.0f);
 
-        click (buttonName);
-        ASSERT_TRUE (deliverMessagesUntil ([] { return numModalComponents() == 1; })) << "the menu should be open";
+        ASSERT_TRUE (openMenu (buttonName, [] { return numModalComponents() == 1; })) << "the menu should be open";
 
         editor.reset();
         EXPECT_TRUE (deliverMessagesUntil ([] { return numModalComponents() == 0; })) << "the menu should be gone";
