@@ -5,7 +5,7 @@
 // instances, then a sleep until the next period), where the processor wakes with cold
 // caches each period: the figure to compare in-host measurements with.
 
-#include "processor/CrossoverFilter.h"
+#include "engine/CrossoverFilter.h"
 #include "processor/TarvelAudioProcessor.h"
 
 #include <benchmark/benchmark.h>

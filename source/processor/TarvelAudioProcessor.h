@@ -2,7 +2,7 @@
 
 #include "ParameterIds.h"
 #include "ParameterMirror.h"
-#include "StereoEngine.h"
+#include "engine/StereoEngine.h"
 #include "presets/PluginStorage.h"
 #include "presets/PresettableProcessor.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/StereoEngine.h"
+#include "engine/StereoEngine.h"
 
 #include <gtest/gtest.h>
 

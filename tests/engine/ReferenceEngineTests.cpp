@@ -4,7 +4,7 @@
 
 #include "EngineFixture.h"
 
-#include "processor/CrossoverFilter.h"
+#include "engine/CrossoverFilter.h"
 
 #include <algorithm>
 #include <array>

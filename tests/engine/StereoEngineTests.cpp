@@ -1,6 +1,6 @@
 #include "EngineFixture.h"
 
-#include "processor/CrossoverFilter.h"
+#include "engine/CrossoverFilter.h"
 
 #include <cstring>
 #include <limits>

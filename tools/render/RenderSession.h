@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/OutputMeter.h"
+#include "engine/OutputMeter.h"
 #include "SampleFormat.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
