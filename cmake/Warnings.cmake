@@ -8,12 +8,19 @@ target_compile_options(tarvel_warnings INTERFACE
 
 option(TARVEL_WARNINGS_AS_ERRORS "Treat warnings in the project's own sources as errors" ON)
 
+# The framework's module and wrapper sources, which every target linking a module compiles too.
+# Their warnings are the framework's to mend, and a newcomer reads a wall of them as a broken
+# build, so they are not shown.
+file(GLOB_RECURSE tarvel_framework_sources "${JUCE_MODULES_DIR}/*.c" "${JUCE_MODULES_DIR}/*.cpp")
+
 # The policy for the project's own sources, in every target below this directory: warnings are
 # errors, and clang does not warn about conditions combined with & or |, which the sample loops
 # do on purpose to have no branch per sample. Set on the sources, so that it comes after every
-# target's flags. The framework's module and wrapper sources, which every target linking a
-# module compiles too, and the files the framework generates keep their warnings as warnings.
+# target's flags. The framework's sources are compiled without warnings; the files the
+# framework generates keep their warnings as warnings.
 function(tarvel_apply_own_warning_policy directory)
+    set_property(SOURCE ${tarvel_framework_sources} DIRECTORY "${directory}" APPEND PROPERTY COMPILE_OPTIONS -w)
+
     set(policy $<$<CXX_COMPILER_ID:Clang>:-Wno-bitwise-instead-of-logical>)
     if(TARVEL_WARNINGS_AS_ERRORS)
         list(APPEND policy -Werror)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build needs, builds Tarvel in Release, installs the VST3 into
-# ~/.vst3 and the LV2 into ~/.lv2, and renders the demo signal through the installed plug-in.
+# ~/.vst3 and the LV2 into ~/.lv2, renders the demo signal through the installed plug-in and
+# says what went where.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,11 +17,24 @@ install_bundle() {
   mkdir -p "$folder"
   rm -rf "${folder:?}/$(basename "$bundle")"
   cp -R "$bundle" "$folder/"
-  echo "Installed $folder/$(basename "$bundle")"
 }
 
 artefacts="$build_dir/source/Tarvel_artefacts/Release"
 install_bundle "$artefacts/VST3/Tarvel.vst3" "$HOME/.vst3"
 install_bundle "$artefacts/LV2/Tarvel.lv2" "$HOME/.lv2"
 
-"$build_dir/tools/tarvel-render" --plugin "$HOME/.vst3/Tarvel.vst3" -o "$build_dir/tarvel-demo.wav" "$@"
+demo="$build_dir/tarvel-demo.wav"
+"$build_dir/tools/tarvel-render" --plugin "$HOME/.vst3/Tarvel.vst3" -o "$demo" "$@"
+
+cat <<SUMMARY
+
+Installed for $(id -un):
+  VST3        $HOME/.vst3/Tarvel.vst3
+  LV2         $HOME/.lv2/Tarvel.lv2
+Built here:
+  standalone  $artefacts/Standalone/Tarvel
+  renderer    $build_dir/tools/tarvel-render
+  demo        $demo (the demo signal through the installed VST3)
+To load it: rescan plug-ins in your host and insert "Korvane Audio > Tarvel" on a mono or
+stereo track. To remove it: rm -rf ~/.vst3/Tarvel.vst3 ~/.lv2/Tarvel.lv2
+SUMMARY

@@ -13,8 +13,23 @@
 class ControlRamps
 {
 public:
-    enum Control { width, balance, gain, power, monoBass, mono, sideSolo, swap, invertLeft, invertRight,
-                   coefficientA1, coefficientA2, coefficientA3, numRamps };
+    enum Control
+    {
+        width,
+        balance,
+        gain,
+        power,
+        monoBass,
+        mono,
+        sideSolo,
+        swap,
+        invertLeft,
+        invertRight,
+        coefficientA1,
+        coefficientA2,
+        coefficientA3,
+        numRamps
+    };
 
     static constexpr int numControls = coefficientA1;
 

@@ -38,7 +38,12 @@ public:
     /** Coefficients for a cutoff in Hz, kept between 30 Hz and min (0.4 fs, 1000 Hz). */
     static CrossoverCoefficients computeCoefficients (float cutoffHz, double sampleRate);
 
-    void reset() noexcept { sideStages[0] = {}; sideStages[1] = {}; midStage = {}; }
+    void reset() noexcept
+    {
+        sideStages[0] = {};
+        sideStages[1] = {};
+        midStage = {};
+    }
 
     void setCoefficients (const CrossoverCoefficients& newCoefficients) noexcept { coefficients = newCoefficients; }
     const CrossoverCoefficients& getCoefficients() const noexcept { return coefficients; }
@@ -96,7 +101,11 @@ public:
     }
 
 private:
-    enum class Response { highPass, allPass };
+    enum class Response
+    {
+        highPass,
+        allPass
+    };
 
     /** Written with the exponent bits so that the loop vectorises: all ones means inf or NaN. */
     static bool hasNonFinite (const float* values, int count) noexcept

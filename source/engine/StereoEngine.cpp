@@ -14,7 +14,6 @@ namespace
     float switchValue (bool on) noexcept { return on ? 1.0f : 0.0f; }
 }
 
-
 float StereoEngine::outputDbToGain (float decibels) noexcept
 {
     if (! std::isfinite (decibels))
@@ -274,9 +273,9 @@ void StereoEngine::processChunk (const ChunkIo& io, OutputMeter::Sums& sums, con
         auto filter = crossover;
         filter.processRun (chunkMid.data(), chunkSide.data(), chunkAllPassedMid.data(), chunkHighPassedSide.data(),
                            io.count, coefficientsAt, [&] (int n) {
-            if (n < pendingCount)
-                localSums.add (previousLeft[n], previousRight[n]);
-        });
+                               if (n < pendingCount)
+                                   localSums.add (previousLeft[n], previousRight[n]);
+                           });
         crossover = filter;
         addPendingSums (localSums, pending, io.count, pendingCount);
     }

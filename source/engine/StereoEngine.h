@@ -7,7 +7,6 @@
 #include <array>
 #include <limits>
 
-
 /** Plain parameter values for one block, as the engine reads them. */
 struct EngineParameters
 {
@@ -63,7 +62,7 @@ private:
     struct FrameGains
     {
         float swap, polarityLeft, polarityRight, monoBass, width, balanceLeft, balanceRight,
-              mono, sideSolo, gain, power;
+            mono, sideSolo, gain, power;
         bool neutral;
     };
 
@@ -87,7 +86,12 @@ private:
 
     /** Whether a chunk's controls are all at rest (so the wet signal is the dry one), known
         for the whole chunk when the ramps have settled, or to be checked per sample. */
-    enum class Neutrality { always, never, perSample };
+    enum class Neutrality
+    {
+        always,
+        never,
+        perSample
+    };
 
     /** One chunk's channels in the host's buffer; the outputs may be the inputs. */
     struct ChunkIo

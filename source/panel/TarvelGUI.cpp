@@ -354,9 +354,12 @@ void TarvelGUI::applyTypedValue (juce::Label& label, juce::Slider& knob)
     // Escape, or leaving the editor as it opened, changes nothing.
     const auto edited = typed.trim() != label.getProperties()[textWhenEditorOpened].toString().trim();
 
-    if (edited)
+    // A text that is not a value in the knob's forms leaves the knob as it is.
+    const auto requested = edited ? KnobValueText::parse (kindOf (knob), typed) : std::nullopt;
+
+    if (requested.has_value())
     {
-        const auto value = juce::jlimit (knob.getMinimum(), knob.getMaximum(), KnobValueText::parse (kindOf (knob), typed));
+        const auto value = juce::jlimit (knob.getMinimum(), knob.getMaximum(), *requested);
 
         if (std::abs (value - knob.getValue()) > typedValueTolerance)
         {

@@ -63,7 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     // The text in bytes of its own, aligned as the framework's reading of UTF-16 expects.
     const std::vector<uint8_t> textBytes (data + 1, data + size);
     const auto typed = juce::String::createStringFromData (textBytes.data(), static_cast<int> (textBytes.size()));
-    FuzzChecks::require (! std::isnan (KnobValueText::parse (readout.kind, typed)), "a typed text never reads as NaN");
+    const auto parsed = KnobValueText::parse (readout.kind, typed);
+    FuzzChecks::require (! parsed.has_value() || std::isfinite (*parsed), "a typed text reads as a finite value or not at all");
 
     auto& processor = panel->processor;
     auto& knob = panel->child<juce::Slider> (readout.knobName);
@@ -79,7 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     FuzzChecks::requireParametersInRange (processor);
     const auto shown = KnobValueText::parse (readout.kind, label.getText());
-    FuzzChecks::require (std::abs (shown - knob.getValue()) <= 0.5 + 1.0e-9, "the readout reads back as the value set");
+    FuzzChecks::require (shown.has_value() && std::abs (*shown - knob.getValue()) <= 0.5 + 1.0e-9,
+                         "the readout reads back as the value set");
 
     if (processor.canUndo())
     {

@@ -8,12 +8,13 @@ namespace
     {
         const char* name;
         const char* parameterId;
+        KnobValueText::Knob kind;
     };
 
-    const KnobRef widthKnob { "Width", id::width };
-    const KnobRef cutoffKnob { "Mono Bass Cutoff", id::monoBassFreq };
-    const KnobRef balanceKnob { "Balance", id::balance };
-    const KnobRef outputKnob { "Output", id::output };
+    const KnobRef widthKnob { "Width", id::width, KnobValueText::Knob::width };
+    const KnobRef cutoffKnob { "Mono Bass Cutoff", id::monoBassFreq, KnobValueText::Knob::cutoff };
+    const KnobRef balanceKnob { "Balance", id::balance, KnobValueText::Knob::balance };
+    const KnobRef outputKnob { "Output", id::output, KnobValueText::Knob::output };
 }
 
 TEST_F (PanelFixture, ReadoutsShowEachKnobsValueInItsOwnFormat)
@@ -39,6 +40,10 @@ TEST_F (PanelFixture, ReadoutsShowEachKnobsValueInItsOwnFormat)
         processor.setParameterValue (c.knob.parameterId, c.value);
         EXPECT_EQ (juce::String (c.text), readout (c.knob.name).getText()) << c.knob.name << " at " << c.value;
         EXPECT_EQ (juce::String (c.text), panel.formatValueText (knob (c.knob.name))) << c.knob.name << " at " << c.value;
+
+        const auto readBack = KnobValueText::parse (c.knob.kind, c.text);
+        ASSERT_TRUE (readBack.has_value()) << c.text << " reads back";
+        EXPECT_NEAR (c.value, *readBack, 0.5) << c.text << " reads back as the value it shows";
     }
 }
 
@@ -59,8 +64,9 @@ TEST_F (PanelFixture, TypedValuesAreReadClampedAndShown)
         { outputKnob, 0.0f, "+3.26 dB", 3.26f, "+3.3 dB" },
         { balanceKnob, 0.0f, "l 30", -30.0f, "L 30" },
         { balanceKnob, 0.0f, "30", 30.0f, "R 30" },
-        { balanceKnob, 0.0f, "L30R", 30.0f, "R 30" },
-        { balanceKnob, 0.0f, "R-40", 40.0f, "R 40" },
+        { balanceKnob, 0.0f, "30l", -30.0f, "L 30" },
+        { balanceKnob, 0.0f, "R 40", 40.0f, "R 40" },
+        { balanceKnob, 0.0f, "-12.5", -12.5f, "L 13" },
         { balanceKnob, 25.0f, "center", 0.0f, "CENTER" },
         { balanceKnob, 25.0f, " Centre ", 0.0f, "CENTER" },
         { balanceKnob, 25.0f, "c", 0.0f, "CENTER" },
@@ -68,7 +74,10 @@ TEST_F (PanelFixture, TypedValuesAreReadClampedAndShown)
         { cutoffKnob, 120.0f, "150 Hz", 150.0f, "150 Hz" },
         { cutoffKnob, 120.0f, "10", 40.0f, "40 Hz" },
         { cutoffKnob, 120.0f, "123.44", 123.4f, "123 Hz" },
-        { widthKnob, 100.0f, "abc", 0.0f, "0.0%" },
+        { cutoffKnob, 120.0f, " 90hz ", 90.0f, "90 Hz" },
+        { widthKnob, 100.0f, "150 %", 150.0f, "150%" },
+        { widthKnob, 100.0f, ".5", 0.5f, "0.5%" },
+        { outputKnob, 0.0f, "-3db", -3.0f, "-3.0 dB" },
         { widthKnob, 100.0f, "250%", 200.0f, "200%" },
         { widthKnob, 100.0f, "-5", 0.0f, "0.0%" },
     };
@@ -87,6 +96,49 @@ TEST_F (PanelFixture, TypedValuesAreReadClampedAndShown)
 
         processor.undo();
         EXPECT_NEAR (c.startValue, processor.getParameterValue (c.knob.parameterId), 1.0e-4) << "one step undoes it";
+    }
+}
+
+TEST_F (PanelFixture, TextsThatAreNotWhollyAValueLeaveTheKnobAlone)
+{
+    struct Case
+    {
+        KnobRef knob;
+        const char* typed;
+    };
+
+    // Each of these once became another number: letters and exponents were dropped ("1e2" was 12).
+    const Case cases[] = {
+        { widthKnob, "abc" },
+        { widthKnob, "1e2" },
+        { widthKnob, "12abc34" },
+        { widthKnob, "1.2.3" },
+        { widthKnob, "150%%" },
+        { widthKnob, "--5" },
+        { widthKnob, "" },
+        { cutoffKnob, "1.2k" },
+        { cutoffKnob, "90 kHz" },
+        { cutoffKnob, "Hz" },
+        { balanceKnob, "L30R" },
+        { balanceKnob, "R-40" },
+        { balanceKnob, "L" },
+        { balanceKnob, "LEFT 30" },
+        { outputKnob, "-3 dBFS" },
+        { outputKnob, "loud" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.knob.name) + " typed '" + c.typed + "'");
+        processor.setParameterValue (c.knob.parameterId, 20.0f);
+        const auto shownBefore = readout (c.knob.name).getText();
+
+        EXPECT_FALSE (KnobValueText::parse (c.knob.kind, c.typed).has_value());
+        typeInto (readout (c.knob.name), c.typed);
+
+        EXPECT_FLOAT_EQ (20.0f, processor.getParameterValue (c.knob.parameterId));
+        EXPECT_EQ (shownBefore, readout (c.knob.name).getText());
+        EXPECT_FALSE (processor.canUndo());
     }
 }
 

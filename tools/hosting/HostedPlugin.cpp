@@ -37,23 +37,6 @@ namespace
         if (parameterId == ParameterIds::output)       return KnobValueText::Knob::output;
         return std::nullopt;
     }
-
-    /** A value as the editor's readouts show it or as users type it there ("150%", "-3dB",
-        "90 Hz", "L30", "CENTER"), or a plain number. The readouts read text without a
-        number as 0; here that is an error. */
-    std::optional<double> parseValueText (const juce::String& parameterId, const juce::String& text)
-    {
-        const auto trimmed = text.trim();
-        const auto knob = knobFor (parameterId);
-        const auto isCentre = knob == KnobValueText::Knob::balance
-                           && juce::StringArray { "C", "CENTER", "CENTRE" }.contains (trimmed.toUpperCase());
-
-        if (! knob.has_value() || ! (isCentre || trimmed.containsAnyOf ("0123456789")))
-            return std::nullopt;
-
-        const auto value = KnobValueText::parse (*knob, trimmed);
-        return std::isfinite (value) ? std::optional<double> (value) : std::nullopt;
-    }
 }
 
 HostedPlugin::HostedPlugin (std::unique_ptr<juce::AudioPluginInstance> loaded, juce::PluginDescription desc)
@@ -182,9 +165,12 @@ juce::String HostedPlugin::setPlainValue (const juce::String& parameterId, const
         return {};
     }
 
-    const auto requested = parseValueText (parameterId, text);
+    // Knobs take what their readouts show and accept ("150%", "-3dB", "90 Hz", "L30", "CENTER").
+    const auto knob = knobFor (parameterId);
+    const auto requested = knob.has_value() ? KnobValueText::parse (*knob, text) : std::nullopt;
     if (! requested.has_value())
-        return "'" + text + "' is not a number for '" + parameterId + "'";
+        return "'" + text.trim() + "' is not a value for '" + parameterId + "'"
+             + (knob.has_value() ? " (it takes " + KnobValueText::acceptedForms (*knob) + ")" : juce::String());
 
     // The plug-in converts the number to its range; a value it had to clamp reads back differently.
     const auto normalised = parameter->getValueForText (juce::String (*requested));
