@@ -104,39 +104,40 @@ TEST_F (PanelFixture, TextsThatAreNotWhollyAValueLeaveTheKnobAlone)
     struct Case
     {
         KnobRef knob;
+        float startValue;
         const char* typed;
     };
 
     // Each of these once became another number: letters and exponents were dropped ("1e2" was 12).
     const Case cases[] = {
-        { widthKnob, "abc" },
-        { widthKnob, "1e2" },
-        { widthKnob, "12abc34" },
-        { widthKnob, "1.2.3" },
-        { widthKnob, "150%%" },
-        { widthKnob, "--5" },
-        { widthKnob, "" },
-        { cutoffKnob, "1.2k" },
-        { cutoffKnob, "90 kHz" },
-        { cutoffKnob, "Hz" },
-        { balanceKnob, "L30R" },
-        { balanceKnob, "R-40" },
-        { balanceKnob, "L" },
-        { balanceKnob, "LEFT 30" },
-        { outputKnob, "-3 dBFS" },
-        { outputKnob, "loud" },
+        { widthKnob, 20.0f, "abc" },
+        { widthKnob, 20.0f, "1e2" },
+        { widthKnob, 20.0f, "12abc34" },
+        { widthKnob, 20.0f, "1.2.3" },
+        { widthKnob, 20.0f, "150%%" },
+        { widthKnob, 20.0f, "--5" },
+        { widthKnob, 20.0f, "" },
+        { cutoffKnob, 50.0f, "1.2k" },
+        { cutoffKnob, 50.0f, "90 kHz" },
+        { cutoffKnob, 50.0f, "Hz" },
+        { balanceKnob, 20.0f, "L30R" },
+        { balanceKnob, 20.0f, "R-40" },
+        { balanceKnob, 20.0f, "L" },
+        { balanceKnob, 20.0f, "LEFT 30" },
+        { outputKnob, 7.0f, "-3 dBFS" },
+        { outputKnob, 7.0f, "loud" },
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (juce::String (c.knob.name) + " typed '" + c.typed + "'");
-        processor.setParameterValue (c.knob.parameterId, 20.0f);
+        processor.setParameterValue (c.knob.parameterId, c.startValue);
         const auto shownBefore = readout (c.knob.name).getText();
 
         EXPECT_FALSE (KnobValueText::parse (c.knob.kind, c.typed).has_value());
         typeInto (readout (c.knob.name), c.typed);
 
-        EXPECT_FLOAT_EQ (20.0f, processor.getParameterValue (c.knob.parameterId));
+        EXPECT_FLOAT_EQ (c.startValue, processor.getParameterValue (c.knob.parameterId));
         EXPECT_EQ (shownBefore, readout (c.knob.name).getText());
         EXPECT_FALSE (processor.canUndo());
     }
