@@ -23,16 +23,52 @@ void DrawnText::paint (juce::Component& component)
     component.paintEntireComponent (g, true);
 }
 
-void DrawnText::setFont (const juce::Font& font)
+void DrawnText::saveState()
 {
-    currentFont = font;
-    LowLevelGraphicsSoftwareRenderer::setFont (font);
+    showing.push_back (showing.back());
+    LowLevelGraphicsSoftwareRenderer::saveState();
+}
+
+void DrawnText::restoreState()
+{
+    if (showing.size() > 1)
+        showing.pop_back();
+    LowLevelGraphicsSoftwareRenderer::restoreState();
+}
+
+void DrawnText::beginTransparencyLayer (float opacity)
+{
+    showing.push_back (showing.back() && opacity > 0.0f);
+    LowLevelGraphicsSoftwareRenderer::beginTransparencyLayer (opacity);
+}
+
+void DrawnText::endTransparencyLayer()
+{
+    if (showing.size() > 1)
+        showing.pop_back();
+    LowLevelGraphicsSoftwareRenderer::endTransparencyLayer();
+}
+
+void DrawnText::setFill (const juce::FillType& fill)
+{
+    showing.back() = ! fill.isInvisible();
+    LowLevelGraphicsSoftwareRenderer::setFill (fill);
+}
+
+void DrawnText::setOpacity (float opacity)
+{
+    // The opacity takes the place of the fill colour's alpha.
+    showing.back() = opacity > 0.0f;
+    LowLevelGraphicsSoftwareRenderer::setOpacity (opacity);
 }
 
 void DrawnText::drawGlyph (int glyphNumber, const juce::AffineTransform& transform)
 {
     // The framework's typefaces on Linux number their glyphs by character.
-    glyphs.push_back ({ currentFont, static_cast<juce::juce_wchar> (glyphNumber) });
+    const auto character = static_cast<juce::juce_wchar> (glyphNumber);
+    if (showing.back() && ! juce::CharacterFunctions::isWhitespace (character))
+        glyphs.push_back ({ getFont(), character });
+
     LowLevelGraphicsSoftwareRenderer::drawGlyph (glyphNumber, transform);
 }
 

@@ -16,10 +16,15 @@ public:
     /** Paints the component and its children, as on screen. */
     void paint (juce::Component&);
 
-    void setFont (const juce::Font&) override;
+    void saveState() override;
+    void restoreState() override;
+    void beginTransparencyLayer (float opacity) override;
+    void endTransparencyLayer() override;
+    void setFill (const juce::FillType&) override;
+    void setOpacity (float) override;
     void drawGlyph (int glyphNumber, const juce::AffineTransform&) override;
 
-    /** The characters drawn so far, in the order drawn; the framework draws no white space. */
+    /** The characters drawn so far where they show, in the order drawn, white space left out. */
     juce::String characters() const;
 
     /** Each character drawn without a glyph of its own in its typeface, named with the
@@ -49,5 +54,8 @@ private:
     std::vector<std::pair<juce::String, juce::Font>> runs() const;
 
     std::vector<Glyph> glyphs;
-    juce::Font currentFont;
+
+    // Whether what is drawn now shows, for each saved state: text drawn in a transparent
+    // colour (as an alert window's text for screen readers is) is no text on screen.
+    std::vector<bool> showing { true };
 };

@@ -1,6 +1,7 @@
-// The preset button's text in whichever typeface the framework picked: CTest runs this suite
-// once for each font set.
+// The preset button's and the menus' text in whichever typeface the framework picked: CTest
+// runs these suites once for each font set.
 
+#include "DrawnText.h"
 #include "MenuBarFixture.h"
 
 namespace id = ParameterIds;
@@ -130,5 +131,41 @@ TEST_F (TextOnTheMenuBar, ThePresetButtonEndsWithATriangleInEveryTypeface)
 
         // In the text's colour, which the solid parts of both show.
         EXPECT_EQ (brightestIn (image, capital).toDisplayString (false), brightestIn (image, triangle).toDisplayString (false));
+    }
+}
+
+// A menu is as wide as its widest item asks to be: every item and section header drawn at the
+// width it asks for shows its text whole, ticked (bold) or not, beside a sub-menu's arrow or
+// after the check box.
+TEST (TextInMenus, EveryItemAsWideAsItAsksShowsItsTextWhole)
+{
+    MenuBarLookAndFeel look;
+
+    for (const auto barHeight : { 34.0f, 67.0f, 100.0f })
+    {
+        look.setMenuMetrics (barHeight);
+
+        for (const juce::String text : { "Drum Bus Room Mics Parallel Crush Wide", "Mono Bass 180", "Make Default", "WWWWWWWW" })
+        {
+            SCOPED_TRACE (text + " in a bar " + juce::String (barHeight) + " high");
+            int width = 0, height = 0;
+            look.getIdealPopupMenuItemSize (text, false, look.getPopupItemHeight(), width, height);
+
+            juce::Image image (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
+            DrawnText drawn (image);
+            juce::Graphics g (drawn);
+            look.drawPopupMenuItem (g, { width, height }, false, true, false, true, true, text, {}, nullptr, nullptr);
+            EXPECT_EQ (juce::String(), drawn.cutTexts().joinIntoString ("; "));
+            EXPECT_EQ (text.removeCharacters (" "), drawn.characters());
+
+            // A section header asks without a standard height, and the menu adds a quarter.
+            look.getIdealPopupMenuItemSize (text, false, -1, width, height);
+            width += width / 4;
+            juce::Image headerImage (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
+            DrawnText header (headerImage);
+            juce::Graphics headerGraphics (header);
+            look.drawPopupMenuSectionHeader (headerGraphics, { width, height }, text);
+            EXPECT_EQ (juce::String(), header.cutTexts().joinIntoString ("; ")) << "header";
+        }
     }
 }
