@@ -95,18 +95,20 @@ TEST_F (TextInTheEditor, EveryTextIsDrawnWholeInGlyphsOfTheTypeface)
         int width, height;
         std::vector<std::pair<const char*, float>> values;
         MeterReadings meters;
+        std::vector<const char*> shown;
         bool smallest = false;
     };
 
     // Every kind of readout at its widest, the status line's longer text, the modified mark.
     const std::vector<std::pair<const char*, float>> widest { { id::monoBassEnabled, 1.0f }, { id::monoBassFreq, 400.0f }, { id::width, 188.88f }, { id::balance, -100.0f }, { id::output, -18.0f }, { id::mono, 1.0f } };
+    const std::vector<const char*> widestShown { "188.88%", "400Hz", "L100", "-18.0dB", "LOWENDCENTERINGON", "MonoBass180*", "-0.35" };
     const Case cases[] {
-        { "defaults", 914, 749, {}, { -12.0f, -9.5f, 0.62f } },
-        { "power off", 914, 749, { { id::power, 0.0f } }, { -100.0f, -100.0f, 0.0f } },
-        { "widest texts", 914, 749, widest, { -13.8f, -10.4f, -0.35f } },
-        { "other texts", 914, 749, { { id::width, 5.5f }, { id::balance, 100.0f }, { id::output, 12.0f } }, { -3.0f, -4.5f, 1.0f } },
-        { "widest texts at 150 %", 1371, 1124, widest, { -13.8f, -10.4f, -0.35f } },
-        { "widest texts at 50 %", 457, 375, widest, { -13.8f, -10.4f, -0.35f }, true },
+        { "defaults", 914, 749, {}, { -12.0f, -9.5f, 0.62f }, { "MonoBass180", "-12.0dB", "+0.62" } },
+        { "power off", 914, 749, { { id::power, 0.0f } }, { -100.0f, -100.0f, 0.0f }, { "LOWENDCENTERING" } },
+        { "widest texts", 914, 749, widest, { -13.8f, -10.4f, -0.35f }, widestShown },
+        { "other texts", 914, 749, { { id::width, 5.5f }, { id::balance, 100.0f }, { id::output, 12.0f } }, { -3.0f, -4.5f, 1.0f }, { "5.5%", "R100", "+12.0dB", "+1.00" } },
+        { "widest texts at 150 %", 1371, 1124, widest, { -13.8f, -10.4f, -0.35f }, widestShown },
+        { "widest texts at 50 %", 457, 375, widest, { -13.8f, -10.4f, -0.35f }, widestShown, true },
     };
 
     processor.loadFactoryPreset ("Mono Bass 180");
@@ -131,9 +133,11 @@ TEST_F (TextInTheEditor, EveryTextIsDrawnWholeInGlyphsOfTheTypeface)
             EXPECT_EQ (juce::String(), drawn.squeezedTexts().joinIntoString ("; ")) << "only the smallest size squeezes text";
         }
 
-        const auto characters = drawn.characters();
-        for (const auto* text : { "STEREOFIELDUTILITY", "KORVANEAUDIO", "CHANNELTOOLS", "ROUTING&POLARITY", "Doubleclick" })
-            EXPECT_TRUE (characters.removeCharacters ("-").contains (text)) << text << " is not drawn";
-        processor.setParameterValue (id::power, 1.0f);
+        auto shown = c.shown;
+        shown.insert (shown.end(), { "STEREOFIELDUTILITY", "KORVANEAUDIO", "CHANNELTOOLS", "ROUTING&POLARITY", "Double-click" });
+        for (const auto* text : shown)
+            EXPECT_TRUE (drawn.characters().contains (text)) << text << " is not drawn";
+
+        processor.setParameterValue (id::power, 1.0f);   // for the next case
     }
 }
