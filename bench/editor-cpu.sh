@@ -27,6 +27,10 @@ export HOME
 HOME=$(mktemp -d)
 trap 'rm -rf "$HOME"' EXIT
 
+# The editor's text in DejaVu Sans, as measured before, whatever fonts this machine has (the
+# font sets of cmake/FontSets.cmake).
+export JUCE_FONT_PATH="$build_dir/fonts/DejaVu Sans"
+
 ticks_per_second=$(getconf CLK_TCK)
 
 # utime + stime of a process, in clock ticks.

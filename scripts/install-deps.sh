@@ -11,7 +11,9 @@ packages=(
   libflac-dev libvorbis-dev libogg-dev
   googletest libgtest-dev libbenchmark-dev
   clang clang-tidy clang-format git libclang-rt-dev llvm
-  xvfb xauth fonts-dejavu-core
+  xvfb xauth
+  # The typefaces the tests draw text in (tests/CMakeLists.txt: font sets).
+  fonts-dejavu-core fonts-liberation fonts-noto-core
   lilv-utils liblilv-dev lv2-dev x11-utils imagemagick file dpkg-dev
   "$@"
 )

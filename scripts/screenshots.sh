@@ -18,9 +18,19 @@ export HOME
 HOME=$(mktemp -d)
 trap 'rm -rf "$HOME"' EXIT
 
-"$snapshot" -o docs/tarvel-editor.png --size 914x749 \
-  --set width=150 --set monoBassEnabled=on --set monoBassFreq=90 --set balance=-25 \
-  --set mono=on --set output=-3.5 --save-preset "Vocal Wide" --meters -12,-9.5,0.62
+# Text is drawn in whichever sans-serif the framework picks from the fonts it finds: the
+# pictures take theirs from the font sets of cmake/FontSets.cmake, not from this machine's
+# fonts.
+fonts="$build_dir/fonts"
+export JUCE_FONT_PATH="$fonts/DejaVu Sans"
+
+editor_state=(--size 914x749
+  --set width=150 --set monoBassEnabled=on --set monoBassFreq=90 --set balance=-25
+  --set mono=on --set output=-3.5 --save-preset "Vocal Wide" --meters -12,-9.5,0.62)
+"$snapshot" -o docs/tarvel-editor.png "${editor_state[@]}"
+
+# The same in Liberation Sans, which most desktops have.
+JUCE_FONT_PATH="$fonts/Liberation Sans" "$snapshot" -o docs/tarvel-editor-liberation-sans.png "${editor_state[@]}"
 
 "$snapshot" -o docs/tarvel-power-off.png --size 914x749 \
   --set power=off --set width=150 --set monoBassEnabled=on --set mono=on --set output=-3.5

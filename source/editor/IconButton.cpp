@@ -1,6 +1,7 @@
 #include "IconButton.h"
 
 #include "DialogLookAndFeel.h"
+#include "DropDownArrow.h"
 #include "panel/Palette.h"
 #include "panel/PanelGraphics.h"
 
@@ -9,6 +10,7 @@
 namespace
 {
     constexpr float disabledAlphaScale = 0.35f;
+    constexpr float textMargin = 6.0f;
 
     /** Each arrow point as a fraction of the arrow's square; the redo arrow mirrors these. */
     juce::Path makeArrow (juce::Rectangle<float> square, bool mirrored)
@@ -92,9 +94,11 @@ void IconButton::paintLabel (juce::Graphics& g, bool highlighted, bool pressed) 
     const auto innerX = 0.5f + 0.1f * frameWidth;
     const auto innerWidth = 0.8f * frameWidth;
     const auto font = PanelGraphics::font (juce::jmax (0.5f * frameHeight, 11.0f), true);
-    const auto textWidth = PanelGraphics::textWidth (font, text);
+    const auto textWidth = DropDownArrow::textWidth (font, text);
 
-    auto textStart = innerX + innerWidth / 2.0f - textWidth / 2.0f;
+    // Centred; a text too long for the button keeps the same margin on the left as on the
+    // right and is squeezed in between, rather than run off the button's left edge.
+    auto textStart = juce::jmax (textMargin, innerX + innerWidth / 2.0f - textWidth / 2.0f);
 
     if (icon != nullptr)
     {
@@ -102,7 +106,7 @@ void IconButton::paintLabel (juce::Graphics& g, bool highlighted, bool pressed) 
         const auto iconWidth = useCustomIconSize ? juce::jmin (innerWidth, customIconWidth) : side;
         const auto iconHeight = useCustomIconSize ? juce::jmin (frameHeight, customIconHeight) : side;
         const auto gap = juce::jmax (0.04f * frameWidth, 6.0f);
-        const auto left = innerX + innerWidth / 2.0f - (gap + iconWidth + textWidth) / 2.0f;
+        const auto left = juce::jmax (textMargin, innerX + innerWidth / 2.0f - (gap + iconWidth + textWidth) / 2.0f);
 
         icon->drawWithin (g, { left, 0.5f + frameHeight / 2.0f - iconHeight / 2.0f, iconWidth, iconHeight },
                           juce::RectanglePlacement::centred, 1.0f);
@@ -110,9 +114,18 @@ void IconButton::paintLabel (juce::Graphics& g, bool highlighted, bool pressed) 
     }
 
     const auto textX = static_cast<int> (std::round (textStart));
+    const juce::Rectangle<int> textArea (textX, 0, getWidth() - textX - static_cast<int> (textMargin), getHeight());
     g.setColour (PanelGraphics::withAlphaScaled (Palette::Icon::foreground, alphaScale));
-    g.setFont (font);
-    g.drawFittedText (text, textX, 0, getWidth() - textX - 6, getHeight(), juce::Justification::centredLeft, 1);
+
+    if (DropDownArrow::ends (text))
+    {
+        DropDownArrow::drawText (g, text, font, textArea);
+    }
+    else
+    {
+        g.setFont (font);
+        g.drawFittedText (text, textArea, juce::Justification::centredLeft, 1);
+    }
 }
 
 juce::Rectangle<float> IconButton::getIconArea (juce::Rectangle<float> area, float shareOfSmallerSide) const

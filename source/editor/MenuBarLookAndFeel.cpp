@@ -14,14 +14,51 @@ void MenuBarLookAndFeel::setMenuMetrics (float menuBarHeight)
 
 juce::Font MenuBarLookAndFeel::getPopupMenuFont()
 {
-    return PanelGraphics::font (popupFontHeight, false);
+    return itemFont (false);
 }
 
 void MenuBarLookAndFeel::getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator, int standardMenuItemHeight,
                                                     int& idealWidth, int& idealHeight)
 {
-    LookAndFeel_V4::getIdealPopupMenuItemSize (text, isSeparator, standardMenuItemHeight, idealWidth, idealHeight);
-    idealHeight = isSeparator ? separatorHeight : popupItemHeight;
+    if (isSeparator)
+    {
+        LookAndFeel_V4::getIdealPopupMenuItemSize (text, isSeparator, standardMenuItemHeight, idealWidth, idealHeight);
+        idealHeight = separatorHeight;
+        return;
+    }
+
+    idealHeight = popupItemHeight;
+
+    // As wide as the text needs in the font it is drawn in. The framework asks for a section
+    // header's size with no standard item height, and adds a quarter to the width it gets.
+    if (standardMenuItemHeight < 0)
+    {
+        const auto width = PanelGraphics::textWidth (sectionHeaderFont(), text.toUpperCase()) + 2.0f * headerInset;
+        idealWidth = static_cast<int> (std::ceil (width / 1.25f));
+        return;
+    }
+
+    // An item is drawn in bold while ticked, so it is measured in bold, with room for the
+    // arrow of a sub-menu after it.
+    auto width = PanelGraphics::textWidth (itemFont (true), text) + 2.0f * itemTextInset + subMenuArrowRoom;
+    if (text.equalsIgnoreCase (checkBoxItemText))
+        width += static_cast<float> (checkBoxIndent (popupItemHeight));
+    idealWidth = static_cast<int> (std::ceil (width));
+}
+
+juce::Font MenuBarLookAndFeel::itemFont (bool bold) const
+{
+    return PanelGraphics::font (popupFontHeight, bold);
+}
+
+juce::Font MenuBarLookAndFeel::sectionHeaderFont() const
+{
+    return PanelGraphics::font (sectionHeaderFontHeight, true);
+}
+
+int MenuBarLookAndFeel::checkBoxIndent (int itemHeight)
+{
+    return static_cast<int> (std::round (0.9f * static_cast<float> (itemHeight)));
 }
 
 void MenuBarLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int width, int height)
@@ -40,9 +77,9 @@ void MenuBarLookAndFeel::drawPopupMenuSectionHeader (juce::Graphics& g, const ju
                                                      const juce::String& sectionName)
 {
     g.setColour (Palette::Menu::sectionHeader);
-    g.setFont (PanelGraphics::font (sectionHeaderFontHeight, true));
+    g.setFont (sectionHeaderFont());
     g.drawText (sectionName.toUpperCase(),
-                juce::Rectangle<int> (area.getX() + 10, area.getY(), juce::jmax (0, area.getWidth() - 20),
+                juce::Rectangle<int> (area.getX() + headerInset, area.getY(), juce::jmax (0, area.getWidth() - 2 * headerInset),
                                       juce::jmax (0, area.getHeight())),
                 juce::Justification::centredLeft, true);
 }
@@ -74,14 +111,15 @@ void MenuBarLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Recta
     }
 
     const auto textColour = isHighlighted ? Palette::Menu::highlightedText : Palette::Menu::text;
-    juce::Rectangle<int> textArea (area.getX() + 16, area.getY() + 1, juce::jmax (0, innerWidth - 24), innerHeight);
+    juce::Rectangle<int> textArea (area.getX() + itemTextInset, area.getY() + 1, juce::jmax (0, area.getWidth() - 2 * itemTextInset),
+                                   innerHeight);
 
     if (text.equalsIgnoreCase (checkBoxItemText))
         textArea = drawCheckBox (g, textArea, area, innerHeight, isTicked);
 
     // A ticked item is marked by bold text alone.
     g.setColour (textColour);
-    g.setFont (PanelGraphics::font (popupFontHeight, isTicked));
+    g.setFont (itemFont (isTicked));
     g.drawText (text, textArea, juce::Justification::centredLeft, true);
 
     if (hasSubMenu)
@@ -121,6 +159,6 @@ juce::Rectangle<int> MenuBarLookAndFeel::drawCheckBox (juce::Graphics& g, juce::
         g.strokePath (tick, juce::PathStrokeType (1.8f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
     }
 
-    const auto indent = juce::jmin (textArea.getWidth(), static_cast<int> (std::round (0.9f * static_cast<float> (area.getHeight()))));
+    const auto indent = juce::jmin (textArea.getWidth(), checkBoxIndent (area.getHeight()));
     return textArea.withTrimmedLeft (indent);
 }

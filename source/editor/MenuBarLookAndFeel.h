@@ -31,6 +31,16 @@ public:
     static constexpr int separatorHeight = 6;
 
 private:
+    static constexpr int itemTextInset = 16;   // from either side of an item to its text
+    static constexpr int headerInset = 10;     // from either side of a section header to its text
+    static constexpr float subMenuArrowRoom = 8.0f;
+
+    juce::Font itemFont (bool bold) const;
+    juce::Font sectionHeaderFont() const;
+
+    /** How much further right the text of the item with a check box starts. */
+    static int checkBoxIndent (int itemHeight);
+
     /** Draws the check box at the left of textArea and returns what is left of it for the text. */
     static juce::Rectangle<int> drawCheckBox (juce::Graphics&, juce::Rectangle<int> textArea, const juce::Rectangle<int>& area,
                                               int innerHeight, bool isTicked);

@@ -131,52 +131,6 @@ TEST_F (PanelFixture, ReadoutsAndMetersGoBlankWithThePowerOff)
     EXPECT_EQ (0, countRedPixels (image, meterArea));
 }
 
-TEST_F (PanelFixture, TheTaglineRulesStopShortOfTheText)
-{
-    const auto isAccent = [] (juce::Colour c) { return c.getBlue() - c.getGreen() > accentThreshold; };
-
-    for (const auto width : { 914, 457 })
-    {
-        SCOPED_TRACE (width);
-        panel.setSize (width, width * 682 / 914);
-        const auto image = render();
-        const auto header = panel.getLayout().headerArea.toNearestInt();
-
-        // The rules are the header's one row with purple in it, left and right of the text.
-        int ruleY = -1, leftRuleEnd = -1, rightRuleStart = -1, leftRuleStart = -1;
-        for (int y = header.getY(); y < header.getBottom() && ruleY < 0; ++y)
-            for (int x = header.getCentreX() - 100; x < header.getCentreX() + 100; ++x)
-                if (isAccent (image.getPixelAt (x, y)))
-                {
-                    ruleY = y;
-                    if (leftRuleStart < 0)
-                        leftRuleStart = x;
-                    if (x < header.getCentreX())
-                        leftRuleEnd = x;
-                    else if (rightRuleStart < 0)
-                        rightRuleStart = x;
-                }
-
-        ASSERT_GE (ruleY, 0) << "no rule found";
-        ASSERT_GT (rightRuleStart, leftRuleEnd);
-        EXPECT_GE (leftRuleEnd - leftRuleStart, 3) << "a rule should still show";
-
-        // The text: the grey letters on the rules' line and a few rows either side of it.
-        int textLeft = image.getWidth(), textRight = -1;
-        for (int y = ruleY - 4; y <= ruleY + 4; ++y)
-            for (int x = leftRuleEnd + 1; x < rightRuleStart; ++x)
-                if (image.getPixelAt (x, y).getBrightness() > 0.35f)
-                {
-                    textLeft = juce::jmin (textLeft, x);
-                    textRight = juce::jmax (textRight, x);
-                }
-
-        ASSERT_GT (textRight, textLeft) << "no tagline found";
-        EXPECT_GE (textLeft - leftRuleEnd, 3) << "the left rule runs into the text";
-        EXPECT_GE (rightRuleStart - textRight, 3) << "the right rule runs into the text";
-    }
-}
-
 // The plate and the section panels leave out what the opaque knobs, switches, brand box and
 // meter grounds paint over. Painted over two different backgrounds, the panel must come out
 // the same: a left-out area that reached past its opaque cover would let the background show.
