@@ -15,9 +15,11 @@ load_pids=()
 stop() { kill "${load_pids[@]}" 2> /dev/null || true; wait 2> /dev/null || true; rm -rf "$work"; }
 trap stop EXIT
 
-# A busy loop per core, for the whole run.
+# A busy loop per core, for the whole run. Each also ends by itself once this script is gone, so
+# that a run killed outright (where the trap cannot run) leaves no core spinning.
 for _ in $(seq "$(nproc)"); do
-    sh -c 'while :; do :; done' &
+    sh -c 'while kill -0 "$1" 2> /dev/null; do i=0; while [ $i -lt 100000 ]; do i=$((i + 1)); done; done' \
+        busy-loop "$$" &
     load_pids+=("$!")
 done
 
