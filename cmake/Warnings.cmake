@@ -12,7 +12,8 @@ option(TARVEL_WARNINGS_AS_ERRORS "Treat warnings in the project's own sources as
 # errors, and clang does not warn about conditions combined with & or |, which the sample loops
 # do on purpose to have no branch per sample. Set on the sources, so that it comes after every
 # target's flags. The framework's module and wrapper sources, which every target linking a
-# module compiles too, and the files the framework generates keep their warnings as warnings.
+# module compiles too, the files the framework generates and the vendored code in third_party/
+# keep their warnings as warnings.
 function(tarvel_apply_own_warning_policy directory)
     set(policy $<$<CXX_COMPILER_ID:Clang>:-Wno-bitwise-instead-of-logical>)
     if(TARVEL_WARNINGS_AS_ERRORS)
@@ -31,7 +32,8 @@ function(tarvel_apply_own_warning_policy directory)
             get_filename_component(path "${source}" ABSOLUTE BASE_DIR "${directory}")
             string(FIND "${path}" "${PROJECT_SOURCE_DIR}/" inTree)
             string(FIND "${path}" "${PROJECT_BINARY_DIR}/" inBuild)
-            if(inTree EQUAL 0 AND NOT inBuild EQUAL 0 AND path MATCHES "\\.(c|cpp)$")
+            string(FIND "${path}" "${PROJECT_SOURCE_DIR}/third_party/" vendored)
+            if(inTree EQUAL 0 AND NOT inBuild EQUAL 0 AND NOT vendored EQUAL 0 AND path MATCHES "\\.(c|cpp)$")
                 get_property(options SOURCE "${path}" DIRECTORY "${directory}" PROPERTY COMPILE_OPTIONS)
                 if(NOT "$<$<CXX_COMPILER_ID:Clang>:-Wno-bitwise-instead-of-logical>" IN_LIST options)
                     set_property(SOURCE "${path}" DIRECTORY "${directory}" APPEND PROPERTY COMPILE_OPTIONS "${policy}")
