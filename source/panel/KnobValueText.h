@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <optional>
+
 /** The readout text of each knob's value, and how a typed text is read back as a value. */
 class KnobValueText
 {
@@ -13,6 +15,9 @@ public:
         balance,
         output
     };
+
+    /** The knob of a parameter ID; none for a switch or an unknown ID. */
+    static std::optional<Knob> forParameter (const juce::String& parameterId);
 
     /** "5.5%", "100%", "120 Hz", "CENTER", "L 25", "+0.0 dB", "-3.5 dB". */
     static juce::String format (Knob, double value);
