@@ -3,8 +3,7 @@
 #include "ClapModule.h"
 #include "ClapPluginFormat.h"
 #include "ClapPluginInstance.h"
-#include "CommandRun.h"
-#include "HostedPlugin.h"
+#include "LoadPlugin.h"
 #include "RenderSession.h"
 #include "processor/ParameterIds.h"
 
@@ -24,14 +23,7 @@ namespace
 
     using Settings = std::vector<std::pair<const char*, const char*>>;
 
-    std::unique_ptr<HostedPlugin> load (const char* path)
-    {
-        juce::String error;
-        auto plugin = HostedPlugin::load (juce::File (path), sampleRate, blockSize, error);
-        EXPECT_NE (nullptr, plugin) << error;
-        return plugin;
-    }
-
+    std::unique_ptr<HostedPlugin> load (const char* path) { return loadPlugin (path, sampleRate, blockSize); }
     std::unique_ptr<HostedPlugin> loadClap() { return load (TARVEL_TEST_CLAP); }
     std::unique_ptr<HostedPlugin> loadVst3() { return load (TARVEL_TEST_BUNDLE); }
 

@@ -71,7 +71,9 @@ ClapHost::ClapHost (Options chosen) : options (chosen)
     // Nothing here is restarted or scheduled: the hosting program drives processing itself.
     host.request_restart = [] (const clap_host*) {};
     host.request_process = [] (const clap_host*) {};
-    host.request_callback = requestCallback;
+    host.request_callback = [] (const clap_host* h) {
+        forward (h, &Client::pluginRequestedCallback, &ClapHost::callbackRequested);
+    };
 }
 
 ClapHost::~ClapHost() = default;
@@ -91,22 +93,13 @@ void ClapHost::attach (Client& clientToServe)
         clientToServe.pluginRequestedFlush();
 }
 
-void ClapHost::requestCallback (const clap_host* h)
+void ClapHost::forward (const clap_host* h, void (Client::*request)(), std::atomic<bool> ClapHost::*heldUntilAttached)
 {
     auto& self = from (h);
     if (auto* attached = self.client.load())
-        attached->pluginRequestedCallback();
+        (attached->*request)();
     else
-        self.callbackRequested = true;
-}
-
-void ClapHost::requestFlush (const clap_host* h)
-{
-    auto& self = from (h);
-    if (auto* attached = self.client.load())
-        attached->pluginRequestedFlush();
-    else
-        self.flushRequested = true;
+        self.*heldUntilAttached = true;
 }
 
 const void* ClapHost::getExtension (const clap_host* h, const char* id)
@@ -124,7 +117,7 @@ const void* ClapHost::getExtension (const clap_host* h, const char* id)
                 attached->pluginRescannedParameters (flags);
         },
         [] (const clap_host*, clap_id, clap_param_clear_flags) {},
-        requestFlush,
+        [] (const clap_host* h) { forward (h, &Client::pluginRequestedFlush, &ClapHost::flushRequested); },
     };
 
     // Every state is asked for when needed, so a change marked here needs no action.
@@ -144,20 +137,20 @@ const void* ClapHost::getExtension (const clap_host* h, const char* id)
 
     static const clap_host_timer_support timerSupport { registerTimer, unregisterTimer };
 
-    if (std::strcmp (id, CLAP_EXT_LOG) == 0)
-        return &logExtension;
-    if (std::strcmp (id, CLAP_EXT_THREAD_CHECK) == 0)
-        return &threadCheck;
-    if (std::strcmp (id, CLAP_EXT_PARAMS) == 0)
-        return &params;
-    if (std::strcmp (id, CLAP_EXT_STATE) == 0)
-        return &state;
-    if (std::strcmp (id, CLAP_EXT_LATENCY) == 0)
-        return &latency;
-    if (std::strcmp (id, CLAP_EXT_GUI) == 0)
-        return &gui;
-    if (std::strcmp (id, CLAP_EXT_TIMER_SUPPORT) == 0)
-        return from (h).options.offerTimers ? &timerSupport : nullptr;
+    const std::pair<const char*, const void*> offered[] {
+        { CLAP_EXT_LOG, &logExtension },
+        { CLAP_EXT_THREAD_CHECK, &threadCheck },
+        { CLAP_EXT_PARAMS, &params },
+        { CLAP_EXT_STATE, &state },
+        { CLAP_EXT_LATENCY, &latency },
+        { CLAP_EXT_GUI, &gui },
+        { CLAP_EXT_TIMER_SUPPORT, from (h).options.offerTimers ? &timerSupport : nullptr },
+    };
+
+    for (const auto& [name, extension] : offered)
+        if (std::strcmp (id, name) == 0)
+            return extension;
+
     return nullptr;
 }
 

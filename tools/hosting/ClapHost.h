@@ -77,8 +77,8 @@ private:
     class PluginTimer;
 
     static ClapHost& from (const clap_host*) noexcept;
-    static void requestCallback (const clap_host*);
-    static void requestFlush (const clap_host*);
+    /** Passes a request on to the client, or holds it until one is attached. */
+    static void forward (const clap_host*, void (Client::*request)(), std::atomic<bool> ClapHost::*heldUntilAttached);
     static const void* getExtension (const clap_host*, const char* id);
     static bool registerTimer (const clap_host*, uint32_t periodMs, clap_id* timerId);
     static bool unregisterTimer (const clap_host*, clap_id timerId);
