@@ -97,7 +97,7 @@ namespace
     {
         juce::MemoryBlock state;
         plugin.getInstance().getStateInformation (state);
-        if (plugin.getDescription().pluginFormatName == "CLAP")
+        if (plugin.getDescription().pluginFormatName == ClapPluginFormat::getFormatName())
             return state;
 
         juce::MemoryBlock component;
@@ -108,7 +108,7 @@ namespace
 
     void restoreChunk (HostedPlugin& plugin, const juce::MemoryBlock& chunk)
     {
-        if (plugin.getDescription().pluginFormatName == "CLAP")
+        if (plugin.getDescription().pluginFormatName == ClapPluginFormat::getFormatName())
             return plugin.getInstance().setStateInformation (chunk.getData(), static_cast<int> (chunk.getSize()));
 
         juce::XmlElement document ("VST3PluginState");

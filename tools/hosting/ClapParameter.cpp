@@ -1,6 +1,7 @@
 #include "ClapParameter.h"
 
 #include <cmath>
+#include <cstring>
 
 ClapParameter::ClapParameter (const clap_plugin& pluginToAsk, const clap_plugin_params& paramsExtension,
                               const clap_param_info& parameterInfo, double initialPlainValue, std::function<void()> onHostChange)

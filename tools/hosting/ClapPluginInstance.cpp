@@ -1,6 +1,7 @@
 #include "ClapPluginInstance.h"
 
 #include "ClapEditor.h"
+#include "ClapPluginFormat.h"
 
 #include <clap/ext/audio-ports.h>
 #include <clap/ext/note-ports.h>
@@ -155,7 +156,7 @@ void ClapPluginInstance::fillInPluginDescription (juce::PluginDescription& descr
 
     description.name = juce::String::fromUTF8 (descriptor.name);
     description.descriptiveName = juce::String::fromUTF8 (descriptor.description != nullptr ? descriptor.description : "");
-    description.pluginFormatName = "CLAP";
+    description.pluginFormatName = ClapPluginFormat::getFormatName();
     description.category = features.joinIntoString ("|");
     description.manufacturerName = juce::String::fromUTF8 (descriptor.vendor != nullptr ? descriptor.vendor : "");
     description.version = juce::String::fromUTF8 (descriptor.version != nullptr ? descriptor.version : "");
