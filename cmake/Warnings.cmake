@@ -5,21 +5,22 @@ target_compile_options(tarvel_warnings INTERFACE
     -Wall -Wextra -Wpedantic -Wshadow -Wstrict-aliasing -Wuninitialized -Wunused-parameter
     -Wsign-compare -Wsign-conversion -Wunreachable-code -Wcast-align -Wconversion -Woverloaded-virtual)
 
-
 option(TARVEL_WARNINGS_AS_ERRORS "Treat warnings in the project's own sources as errors" ON)
 
-# The framework's module and wrapper sources, which every target linking a module compiles too.
-# Their warnings are the framework's to mend, and a newcomer reads a wall of them as a broken
-# build, so they are not shown.
-file(GLOB_RECURSE tarvel_framework_sources "${JUCE_MODULES_DIR}/*.c" "${JUCE_MODULES_DIR}/*.cpp")
+# Code that is not the project's own: the framework's module and wrapper sources, which every
+# target linking a module compiles too, and the vendored code in third_party/. Their warnings are
+# theirs to mend, and a newcomer reads a wall of them as a broken build, so they are not shown.
+file(GLOB_RECURSE tarvel_foreign_sources
+    "${JUCE_MODULES_DIR}/*.c" "${JUCE_MODULES_DIR}/*.cpp"
+    "${PROJECT_SOURCE_DIR}/third_party/*.c" "${PROJECT_SOURCE_DIR}/third_party/*.cpp")
 
 # The policy for the project's own sources, in every target below this directory: warnings are
 # errors, and clang does not warn about conditions combined with & or |, which the sample loops
 # do on purpose to have no branch per sample. Set on the sources, so that it comes after every
-# target's flags. The framework's sources are compiled without warnings; the files the
-# framework generates keep their warnings as warnings.
+# target's flags. Foreign sources are compiled without warnings; the files the framework
+# generates keep their warnings as warnings.
 function(tarvel_apply_own_warning_policy directory)
-    set_property(SOURCE ${tarvel_framework_sources} DIRECTORY "${directory}" APPEND PROPERTY COMPILE_OPTIONS -w)
+    set_property(SOURCE ${tarvel_foreign_sources} DIRECTORY "${directory}" APPEND PROPERTY COMPILE_OPTIONS -w)
 
     set(policy $<$<CXX_COMPILER_ID:Clang>:-Wno-bitwise-instead-of-logical>)
     if(TARVEL_WARNINGS_AS_ERRORS)
@@ -38,7 +39,8 @@ function(tarvel_apply_own_warning_policy directory)
             get_filename_component(path "${source}" ABSOLUTE BASE_DIR "${directory}")
             string(FIND "${path}" "${PROJECT_SOURCE_DIR}/" inTree)
             string(FIND "${path}" "${PROJECT_BINARY_DIR}/" inBuild)
-            if(inTree EQUAL 0 AND NOT inBuild EQUAL 0 AND path MATCHES "\\.(c|cpp)$")
+            string(FIND "${path}" "${PROJECT_SOURCE_DIR}/third_party/" vendored)
+            if(inTree EQUAL 0 AND NOT inBuild EQUAL 0 AND NOT vendored EQUAL 0 AND path MATCHES "\\.(c|cpp)$")
                 get_property(options SOURCE "${path}" DIRECTORY "${directory}" PROPERTY COMPILE_OPTIONS)
                 if(NOT "$<$<CXX_COMPILER_ID:Clang>:-Wno-bitwise-instead-of-logical>" IN_LIST options)
                     set_property(SOURCE "${path}" DIRECTORY "${directory}" APPEND PROPERTY COMPILE_OPTIONS "${policy}")

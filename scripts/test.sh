@@ -6,8 +6,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# Ardour is a host the tests drive (headless, through its Lua interpreter).
-scripts/install-deps.sh ardour
+# Ardour is a host the tests drive (headless, through its Lua interpreter); Qtractor's plug-in
+# scan helper lists the CLAP as that host sees it.
+scripts/install-deps.sh ardour qtractor
 
 scripts/check-format.sh
 

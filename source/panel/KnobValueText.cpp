@@ -1,5 +1,7 @@
 #include "KnobValueText.h"
 
+#include "processor/ParameterIds.h"
+
 namespace
 {
     juce::String roundedToWhole (double value)
@@ -49,6 +51,19 @@ namespace
 
         return plainNumber (text);
     }
+}
+
+std::optional<KnobValueText::Knob> KnobValueText::forParameter (const juce::String& parameterId)
+{
+    if (parameterId == ParameterIds::width)
+        return Knob::width;
+    if (parameterId == ParameterIds::monoBassFreq)
+        return Knob::cutoff;
+    if (parameterId == ParameterIds::balance)
+        return Knob::balance;
+    if (parameterId == ParameterIds::output)
+        return Knob::output;
+    return std::nullopt;
 }
 
 juce::String KnobValueText::format (Knob knob, double value)

@@ -16,6 +16,9 @@ public:
         output
     };
 
+    /** The knob of a parameter ID; none for a switch or an unknown ID. */
+    static std::optional<Knob> forParameter (const juce::String& parameterId);
+
     /** "5.5%", "100%", "120 Hz", "CENTER", "L 25", "+0.0 dB", "-3.5 dB". */
     static juce::String format (Knob, double value);
 

@@ -53,7 +53,7 @@ TarvelAudioProcessor::TarvelAudioProcessor()
     : AudioProcessor (BusesProperties()
                           .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                           .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      parameters (*this, nullptr, "PARAMETERS", createParameterLayout())
+      parameters (*this, nullptr, "PARAMETERS", createParameterLayout (is_clap ? ParameterTexts::readouts : ParameterTexts::framework))
 {
     for (const auto* spec : Parameters::all)
         parameters.addParameterListener (spec->id, this);

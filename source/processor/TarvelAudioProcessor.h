@@ -6,15 +6,18 @@
 #include "presets/PluginStorage.h"
 #include "presets/PresettableProcessor.h"
 
+#include <clap-juce-extensions/clap-juce-extensions.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
 
 /** The plug-in instance a host talks to: parameters, the stereo engine, output meters,
-    the state chunk, the whole-state undo history and the presets. */
+    the state chunk, the whole-state undo history and the presets. Built as a CLAP (is_clap,
+    from the CLAP wrapper's properties), it shows hosts each knob's value as its readout does. */
 class TarvelAudioProcessor : public juce::AudioProcessor,
                              public PresettableProcessor,
-                             public juce::AudioProcessorValueTreeState::Listener
+                             public juce::AudioProcessorValueTreeState::Listener,
+                             public clap_juce_extensions::clap_properties
 {
 public:
     TarvelAudioProcessor();

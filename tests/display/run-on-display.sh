@@ -14,7 +14,9 @@ fi
 
 # High display numbers, as a desktop's own screen is :0 and the tests that run without a
 # display must not find this one there. A number another server holds makes Xvfb exit at
-# once: the next one is tried.
+# once: the next one is tried. -noreset: a server resets whenever its last client leaves, and
+# refuses connections while it does, which a test program whose plug-ins came and went would
+# meet when it opens its next window.
 display_file=$(mktemp)
 server=
 stop_server() { [ -z "$server" ] || { kill "$server" 2> /dev/null; wait "$server" 2> /dev/null; }; rm -f "$display_file"; }
@@ -26,7 +28,7 @@ trap 'exit 143' TERM
 number=99
 while [ ! -s "$display_file" ]; do
     [ "$number" -ge 10 ] || { echo "run-on-display: no free display number" >&2; exit 1; }
-    Xvfb ":$number" -displayfd 3 -screen 0 "$screen" -nolisten tcp 3> "$display_file" 2> /dev/null &
+    Xvfb ":$number" -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3> "$display_file" 2> /dev/null &
     server=$!
 
     # The server writes its display number once it takes connections.

@@ -74,6 +74,7 @@ TEST_F (DebianPackageTest, ExtractsToTheStandardLinuxPlugInFoldersAndWorksFromTh
 
     const auto usr = root.getChildFile ("usr");
     EXPECT_TRUE (usr.getChildFile ("lib/vst3/Tarvel.vst3/Contents/x86_64-linux/Tarvel.so").existsAsFile());
+    EXPECT_TRUE (usr.getChildFile ("lib/clap/Tarvel.clap").existsAsFile());
     for (const auto* name : { "manifest.ttl", "dsp.ttl", "ui.ttl", "libTarvel.so" })
         EXPECT_TRUE (usr.getChildFile ("lib/lv2/Tarvel.lv2").getChildFile (name).existsAsFile()) << name;
     EXPECT_TRUE (isExecutable (usr.getChildFile ("bin/tarvel-render")));
@@ -89,6 +90,12 @@ TEST_F (DebianPackageTest, ExtractsToTheStandardLinuxPlugInFoldersAndWorksFromTh
     EXPECT_EQ (0, rendered.exitCode) << rendered.output;
     EXPECT_TRUE (rendered.output.contains (usr.getChildFile ("lib/vst3/Tarvel.vst3").getFullPathName())) << rendered.output;
     EXPECT_TRUE (folder.getChildFile ("demo.wav").existsAsFile());
+
+    const auto throughClap = runCommand ({ usr.getChildFile ("bin/tarvel-render").getFullPathName(),
+                                           "--plugin", usr.getChildFile ("lib/clap/Tarvel.clap").getFullPathName(),
+                                           "-o", folder.getChildFile ("clap.wav").getFullPathName() });
+    EXPECT_EQ (0, throughClap.exitCode) << throughClap.output;
+    EXPECT_TRUE (throughClap.output.contains (", CLAP)")) << throughClap.output;
 }
 
 TEST_F (DebianPackageTest, RemovingItLeavesNothingBehind)
@@ -107,6 +114,7 @@ TEST_F (DebianPackageTest, RemovingItLeavesNothingBehind)
     const auto installed = runCommand (install);
     ASSERT_EQ (0, installed.exitCode) << installed.output;
     EXPECT_TRUE (root.getChildFile ("usr/lib/lv2/Tarvel.lv2/libTarvel.so").existsAsFile());
+    EXPECT_TRUE (root.getChildFile ("usr/lib/clap/Tarvel.clap").existsAsFile());
 
     auto remove = dpkg;
     remove.addArray ({ "--remove", "tarvel" });

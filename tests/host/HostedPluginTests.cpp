@@ -1,4 +1,4 @@
-#include "HostedPlugin.h"
+#include "LoadPlugin.h"
 #include "processor/ParameterIds.h"
 
 #include <gtest/gtest.h>
@@ -8,13 +8,7 @@ namespace
     constexpr double sampleRate = 48000.0;
     constexpr int blockSize = 512;
 
-    std::unique_ptr<HostedPlugin> loadBuiltBundle()
-    {
-        juce::String error;
-        auto plugin = HostedPlugin::load (juce::File (TARVEL_TEST_BUNDLE), sampleRate, blockSize, error);
-        EXPECT_NE (nullptr, plugin) << error;
-        return plugin;
-    }
+    std::unique_ptr<HostedPlugin> loadBuiltBundle() { return loadPlugin (TARVEL_TEST_BUNDLE, sampleRate, blockSize); }
 
     juce::AudioProcessor::BusesLayout layoutOf (const juce::AudioChannelSet& input, const juce::AudioChannelSet& output)
     {

@@ -1,5 +1,5 @@
 #include "CommandRun.h"
-#include "HostedPlugin.h"
+#include "LoadPlugin.h"
 #include "presets/FactoryPreset.h"
 #include "processor/ParameterIds.h"
 
@@ -11,16 +11,8 @@ namespace
     constexpr int blockSize = 512;
     const juce::String pluginUri { "https://korvane-audio.example/plugins/tarvel" };
 
-    std::unique_ptr<HostedPlugin> loadBundle (const char* path)
-    {
-        juce::String error;
-        auto plugin = HostedPlugin::load (juce::File (path), sampleRate, blockSize, error);
-        EXPECT_NE (nullptr, plugin) << error;
-        return plugin;
-    }
-
-    std::unique_ptr<HostedPlugin> loadLv2() { return loadBundle (TARVEL_TEST_LV2_BUNDLE); }
-    std::unique_ptr<HostedPlugin> loadVst3() { return loadBundle (TARVEL_TEST_BUNDLE); }
+    std::unique_ptr<HostedPlugin> loadLv2() { return loadPlugin (TARVEL_TEST_LV2_BUNDLE, sampleRate, blockSize); }
+    std::unique_ptr<HostedPlugin> loadVst3() { return loadPlugin (TARVEL_TEST_BUNDLE, sampleRate, blockSize); }
 
     /** Runs one of Debian's lilv tools on the bundle this build made, and on nothing else. */
     CommandResult runLilvTool (const juce::String& tool, const juce::StringArray& args = {})

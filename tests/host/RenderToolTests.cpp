@@ -170,33 +170,48 @@ TEST_F (RenderToolTest, NeutralRenderOfAFloatWavIsBitExactAndWidthZeroIsMono)
         ASSERT_NEAR (mono.getSample (0, n), mono.getSample (1, n), 1.0e-6f) << "sample " << n;
 }
 
-TEST_F (RenderToolTest, RendersThroughTheLv2BundleAsThroughTheVst3FromTheFirstFrame)
+TEST_F (RenderToolTest, RendersThroughTheLv2AndTheClapAsThroughTheVst3FromTheFirstFrame)
 {
     writeAudio (folder.getChildFile ("in.wav"), noise (2, 20000), 48000.0, 32);
     const juce::StringArray settings { "--preset", "Mono Bass 120", "--set", "width=0", "--set", "invertL=on",
                                        "--set", "swapLR=on", "--set", "output=-6" };
 
-    auto lv2Args = juce::StringArray { path ("in.wav"), "-o", path ("lv2.wav"), "--plugin", TARVEL_TEST_LV2_BUNDLE };
-    lv2Args.addArray (settings);
-    const auto throughLv2 = runRender (lv2Args);
-    ASSERT_EQ (0, throughLv2.exitCode) << throughLv2.output;
-    EXPECT_TRUE (throughLv2.output.contains ("Tarvel.lv2"));
-    EXPECT_TRUE (throughLv2.output.contains ("Tarvel " TARVEL_VERSION " by Korvane Audio")) << throughLv2.output;
-
     auto vst3Args = juce::StringArray { path ("in.wav"), "-o", path ("vst3.wav") };
     vst3Args.addArray (settings);
     const auto throughVst3 = runRender (vst3Args);
     ASSERT_EQ (0, throughVst3.exitCode) << throughVst3.output;
-
-    // The settings are in place before the first sample in both formats, not ramped to.
-    const auto fromLv2 = readAudio (folder.getChildFile ("lv2.wav"));
     const auto fromVst3 = readAudio (folder.getChildFile ("vst3.wav"));
-    ASSERT_EQ (20000, fromLv2.getNumSamples());
-    ASSERT_EQ (2, fromLv2.getNumChannels());
-    for (int c = 0; c < 2; ++c)
-        EXPECT_EQ (0, std::memcmp (fromVst3.getReadPointer (c), fromLv2.getReadPointer (c), sizeof (float) * 20000))
-            << "channel " << c;
-    EXPECT_EQ (fromLv2.getSample (0, 0), fromLv2.getSample (1, 0));   // folded to mono from the first frame
+
+    struct Format
+    {
+        const char* plugin;
+        const char* identity;
+    };
+    const Format formats[] {
+        { TARVEL_TEST_LV2_BUNDLE, "(Spatial Plugin, LV2)" },
+        { TARVEL_TEST_CLAP, "(audio-effect|stereo|utility, CLAP)" },
+    };
+
+    for (const auto& format : formats)
+    {
+        SCOPED_TRACE (format.plugin);
+        auto args = juce::StringArray { path ("in.wav"), "-o", path ("other.wav"), "--plugin", format.plugin };
+        args.addArray (settings);
+        const auto throughOther = runRender (args);
+        ASSERT_EQ (0, throughOther.exitCode) << throughOther.output;
+        EXPECT_TRUE (throughOther.output.contains (juce::File (format.plugin).getFileName()));
+        EXPECT_TRUE (throughOther.output.contains ("Tarvel " TARVEL_VERSION " by Korvane Audio " + juce::String (format.identity)))
+            << throughOther.output;
+
+        // The settings are in place before the first sample in every format, not ramped to.
+        const auto fromOther = readAudio (folder.getChildFile ("other.wav"));
+        ASSERT_EQ (20000, fromOther.getNumSamples());
+        ASSERT_EQ (2, fromOther.getNumChannels());
+        for (int c = 0; c < 2; ++c)
+            EXPECT_EQ (0, std::memcmp (fromVst3.getReadPointer (c), fromOther.getReadPointer (c), sizeof (float) * 20000))
+                << "channel " << c;
+        EXPECT_EQ (fromOther.getSample (0, 0), fromOther.getSample (1, 0));   // folded to mono from the first frame
+    }
 }
 
 TEST_F (RenderToolTest, RefusesAnLv2BundleThatAnInstalledCopyHides)

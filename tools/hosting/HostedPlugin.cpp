@@ -1,7 +1,7 @@
 #include "HostedPlugin.h"
 
+#include "ClapPluginFormat.h"
 #include "panel/KnobValueText.h"
-#include "processor/ParameterIds.h"
 
 #include <cmath>
 #include <optional>
@@ -13,6 +13,12 @@ namespace
     {
         const auto hash = static_cast<juce::uint32> (parameterId.hashCode()) & 0x7fffffffu;
         return juce::String (hash);
+    }
+
+    /** The CLAP parameter ID that the plug-in's wrapper derives from a string ID. */
+    juce::String clapParameterId (const juce::String& parameterId)
+    {
+        return juce::String (static_cast<juce::uint32> (parameterId.hashCode()));
     }
 
     bool parseSwitchText (const juce::String& text, float& normalised)
@@ -27,15 +33,6 @@ namespace
             return false;
 
         return true;
-    }
-
-    std::optional<KnobValueText::Knob> knobFor (const juce::String& parameterId)
-    {
-        if (parameterId == ParameterIds::width)        return KnobValueText::Knob::width;
-        if (parameterId == ParameterIds::monoBassFreq) return KnobValueText::Knob::cutoff;
-        if (parameterId == ParameterIds::balance)      return KnobValueText::Knob::balance;
-        if (parameterId == ParameterIds::output)       return KnobValueText::Knob::output;
-        return std::nullopt;
     }
 }
 
@@ -70,6 +67,10 @@ std::unique_ptr<HostedPlugin> HostedPlugin::load (const juce::File& bundle, doub
 
         lv2->searchPathsForPlugins (juce::FileSearchPath (bundle.getParentDirectory().getFullPathName()), false, false);
         format = std::move (lv2);
+    }
+    else if (bundle.hasFileExtension ("clap"))
+    {
+        format = std::make_unique<ClapPluginFormat>();
     }
     else
     {
@@ -134,6 +135,9 @@ juce::String HostedPlugin::getHostParameterId (const juce::String& parameterId) 
     if (description.pluginFormatName == juce::LV2PluginFormat::getFormatName())
         return "des:" + description.fileOrIdentifier + ":" + parameterId;
 
+    if (description.pluginFormatName == ClapPluginFormat::getFormatName())
+        return clapParameterId (parameterId);
+
     return vst3ParameterId (parameterId);
 }
 
@@ -166,21 +170,28 @@ juce::String HostedPlugin::setPlainValue (const juce::String& parameterId, const
     }
 
     // Knobs take what their readouts show and accept ("150%", "-3dB", "90 Hz", "L30", "CENTER").
-    const auto knob = knobFor (parameterId);
-    const auto requested = knob.has_value() ? KnobValueText::parse (*knob, text) : std::nullopt;
+    const auto knob = KnobValueText::forParameter (parameterId);
+    const auto readValue = [&knob] (const juce::String& valueText) {
+        return knob.has_value() ? KnobValueText::parse (*knob, valueText) : std::nullopt;
+    };
+
+    const auto requested = readValue (text);
     if (! requested.has_value())
         return "'" + text.trim() + "' is not a value for '" + parameterId + "'"
              + (knob.has_value() ? " (it takes " + KnobValueText::acceptedForms (*knob) + ")" : juce::String());
 
-    // The plug-in converts the number to its range; a value it had to clamp reads back differently.
-    const auto normalised = parameter->getValueForText (juce::String (*requested));
-    const auto appliedText = parameter->getText (normalised, 64);
-    const auto applied = appliedText.getDoubleValue();
-    const auto resolution = 0.5 * std::pow (10.0, -juce::jmax (0, appliedText.fromLastOccurrenceOf (".", false, false).length()));
-
-    if (std::abs (applied - *requested) > resolution + 1.0e-9)
-        return "value " + text.trim() + " for '" + parameterId + "' is out of range ("
-             + parameter->getText (0.0f, 64) + " to " + parameter->getText (1.0f, 64) + ")";
+    // The plug-in limits the number to its range, so a value that lands on an end of the range
+    // must be that end. The end is read from the plug-in's own text for it, which a CLAP shows
+    // as its readouts do ("L 100", "+12.0 dB"). The number goes to the plug-in in plain decimals,
+    // which every format's text parsing reads.
+    const auto normalised = parameter->getValueForText (juce::String (*requested, 6));
+    if (normalised <= 0.0f || normalised >= 1.0f)
+    {
+        const auto end = readValue (parameter->getText (normalised >= 1.0f ? 1.0f : 0.0f, 64));
+        if (! end.has_value() || std::abs (*end - *requested) > 1.0e-6 * juce::jmax (1.0, std::abs (*end)))
+            return "value " + text.trim() + " for '" + parameterId + "' is out of range ("
+                 + parameter->getText (0.0f, 64) + " to " + parameter->getText (1.0f, 64) + ")";
+    }
 
     parameter->setValueNotifyingHost (normalised);
     return {};

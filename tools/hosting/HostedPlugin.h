@@ -4,11 +4,12 @@
 
 #include <memory>
 
-/** A VST3 or LV2 bundle loaded the way a DAW loads it, through JUCE's plug-in hosting. */
+/** A VST3 or LV2 bundle or a CLAP file loaded the way a DAW loads it: through JUCE's plug-in
+    hosting, or for CLAP through this project's own host (ClapPluginFormat). */
 class HostedPlugin
 {
 public:
-    /** Loads the first plug-in in a .vst3 or .lv2 bundle; on failure returns nullptr and says why.
+    /** Loads the first plug-in in a .vst3, .lv2 or .clap; on failure returns nullptr and says why.
         An LV2 host finds plug-ins by URI and reads the standard LV2 folders (~/.lv2, /usr/lib/lv2)
         first, so another copy with the same URI there is an error rather than silently loaded. */
     static std::unique_ptr<HostedPlugin> load (const juce::File& bundle, double sampleRate, int blockSize,

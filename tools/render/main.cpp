@@ -1,4 +1,4 @@
-// tarvel-render: loads the Tarvel VST3 (or LV2) the way a DAW does and renders audio through it.
+// tarvel-render: loads the Tarvel VST3 (or LV2, or CLAP) the way a DAW does and renders audio through it.
 
 #include "AudioInput.h"
 #include "HostedPlugin.h"
