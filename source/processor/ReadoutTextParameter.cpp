@@ -1,9 +1,9 @@
 #include "ReadoutTextParameter.h"
 
-ReadoutTextParameter::ReadoutTextParameter (const juce::ParameterID& id, const juce::String& name,
-                                            juce::NormalisableRange<float> range, float defaultValue,
+ReadoutTextParameter::ReadoutTextParameter (const juce::ParameterID& parameterId, const juce::String& parameterName,
+                                            juce::NormalisableRange<float> valueRange, float defaultValue,
                                             KnobValueText::Knob knobOfParameter)
-    : juce::AudioParameterFloat (id, name, range, defaultValue), knob (knobOfParameter)
+    : juce::AudioParameterFloat (parameterId, parameterName, valueRange, defaultValue), knob (knobOfParameter)
 {
 }
 
@@ -15,8 +15,8 @@ juce::String ReadoutTextParameter::getText (float normalisedValue, int maximumLe
 
 float ReadoutTextParameter::getValueForText (const juce::String& text) const
 {
-    if (const auto value = KnobValueText::parse (knob, text))
-        return convertTo0to1 (static_cast<float> (*value));
+    if (const auto typed = KnobValueText::parse (knob, text))
+        return convertTo0to1 (static_cast<float> (*typed));
 
-    return getValue();
+    return convertTo0to1 (get());
 }

@@ -10,8 +10,8 @@
 class ReadoutTextParameter : public juce::AudioParameterFloat
 {
 public:
-    ReadoutTextParameter (const juce::ParameterID& id, const juce::String& name, juce::NormalisableRange<float> range,
-                          float defaultValue, KnobValueText::Knob knob);
+    ReadoutTextParameter (const juce::ParameterID& parameterId, const juce::String& parameterName,
+                          juce::NormalisableRange<float> valueRange, float defaultValue, KnobValueText::Knob knob);
 
     juce::String getText (float normalisedValue, int maximumLength) const override;
     float getValueForText (const juce::String& text) const override;
