@@ -1,4 +1,5 @@
 #include "../ScopedTemporaryHome.h"
+#include "AudioFiles.h"
 #include "CommandRun.h"
 #include "PresetCatalogue.h"
 #include "RenderOptions.h"
@@ -21,63 +22,6 @@ namespace
         juce::StringArray command { TARVEL_RENDER_EXECUTABLE };
         command.addArray (args);
         return runCommand (command, 60000);
-    }
-
-    void writeAudio (const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate, int bits)
-    {
-        juce::AudioFormatManager formats;
-        formats.registerBasicFormats();
-        auto* format = formats.findFormatForFileExtension (file.getFileExtension());
-        ASSERT_NE (nullptr, format);
-
-        auto stream = std::make_unique<juce::FileOutputStream> (file);
-        std::unique_ptr<juce::AudioFormatWriter> writer (format->createWriterFor (
-            stream.get(), sampleRate, static_cast<unsigned int> (audio.getNumChannels()), bits, {}, 0));
-        ASSERT_NE (nullptr, writer);
-        static_cast<void> (stream.release());   // the writer owns it now
-        ASSERT_TRUE (writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples()));
-    }
-
-    juce::AudioBuffer<float> readAudio (const juce::File& file, double* sampleRate = nullptr)
-    {
-        juce::AudioFormatManager formats;
-        formats.registerBasicFormats();
-        std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
-        if (reader == nullptr)
-            return {};
-
-        if (sampleRate != nullptr)
-            *sampleRate = reader->sampleRate;
-
-        juce::AudioBuffer<float> audio (static_cast<int> (reader->numChannels), static_cast<int> (reader->lengthInSamples));
-        reader->read (&audio, 0, audio.getNumSamples(), 0, true, true);
-        return audio;
-    }
-
-    juce::AudioBuffer<float> noise (int channels, int samples, float peak = 0.4f)
-    {
-        juce::Random random (11);
-        juce::AudioBuffer<float> audio (channels, samples);
-        for (int c = 0; c < channels; ++c)
-            for (int n = 0; n < samples; ++n)
-                audio.setSample (c, n, peak * (2.0f * random.nextFloat() - 1.0f));
-        return audio;
-    }
-
-    juce::MemoryBlock fileBytes (const juce::File& file)
-    {
-        juce::MemoryBlock bytes;
-        file.loadFileAsData (bytes);
-        return bytes;
-    }
-
-    juce::StringArray namesIn (const juce::File& folder)
-    {
-        juce::StringArray names;
-        for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
-            names.add (entry.getFile().getFileName());
-        names.sort (false);
-        return names;
     }
 
     /** The first bytes of a file, cut off there. */
