@@ -77,6 +77,9 @@ TEST_F (CrossPlatformFileTest, ThisBuildWritesTheChunkAndPresetFileItWroteBefore
 {
     setReferenceValues (1.0f, -4.5f);
     processor.setSavedWindowSize (windowWidth, windowHeight);
+
+    // Saved twice, so that the file also records the name outside ASCII as the identity before the save.
+    ASSERT_TRUE (processor.saveUserPreset (presetName));
     ASSERT_TRUE (processor.saveUserPreset (presetName));
 
     juce::MemoryBlock chunk;

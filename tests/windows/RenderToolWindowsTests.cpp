@@ -74,7 +74,9 @@ TEST_F (RenderToolWindowsTest, NamesOutsideAsciiAreReadWrittenAndPrintedAndAnEar
             EXPECT_EQ (0, std::memcmp (input.getReadPointer (c), output.getReadPointer (c), sizeof (float) * 20000)) << c;
     }
 
-    EXPECT_EQ (juce::StringArray ({ inputName, outputName }), namesIn (folder));
+    juce::StringArray expectedNames { inputName, outputName };
+    expectedNames.sort (false);
+    EXPECT_EQ (expectedNames, namesIn (folder));
 }
 
 TEST_F (RenderToolWindowsTest, BadInputFailsWithOneClearLineAndWritesNothing)
