@@ -221,17 +221,17 @@ TEST_F (PluginStorageTest, HandPlacedFilesAreUsableUnderTheNamesTheyAreListedWit
 {
     const auto cafe = juce::String::fromUTF8 ("Caf\xc3\xa9");
     placeFile (cafe + ".xml", "<PARAMETERS/>");
-    placeFile ("What?.xml", "<PARAMETERS/>");
+    placeFile ("What!.xml", "<PARAMETERS/>");
     placeFile (" Spaced .xml", "<PARAMETERS/>");
 
-    EXPECT_EQ (juce::StringArray (" Spaced ", cafe, "What?"), storage.listUserPresets());
+    EXPECT_EQ (juce::StringArray (" Spaced ", cafe, "What!"), storage.listUserPresets());
 
     juce::ValueTree read;
     EXPECT_TRUE (storage.readPresetFile (cafe, read));
     EXPECT_TRUE (storage.readPresetFile (" Spaced ", read));
     EXPECT_FALSE (storage.readPresetFile ("Caf", read)) << "a sanitised spelling is another file";
 
-    EXPECT_TRUE (storage.renamePresetFile ("What?", "Question"));
+    EXPECT_TRUE (storage.renamePresetFile ("What!", "Question"));
     EXPECT_TRUE (storage.deletePresetFile (cafe));
     EXPECT_EQ (juce::StringArray ({ " Spaced ", "Question" }), storage.listUserPresets());
 

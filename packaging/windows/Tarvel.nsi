@@ -2,8 +2,8 @@
 ; app and tarvel-render into Program Files, a Start menu entry and an uninstaller that removes all
 ; of it and leaves the user's presets and settings. Runs silently with /S.
 ; makensis -DVERSION=1.0.0 -DSTAGE=<folder build-windows.sh filled> -DOUTFILE=<setup.exe> Tarvel.nsi
-Unicode true
-!include x64.nsh
+; A 64-bit installer, for a 64-bit plug-in and programs.
+Target amd64-unicode
 
 Name "Tarvel ${VERSION}"
 OutFile "${OUTFILE}"
@@ -33,18 +33,6 @@ UninstPage instfiles
 !macro Bundles ACTION
   !insertmacro ${ACTION} "VST3" "Tarvel.vst3"
 !macroend
-
-Function .onInit
-  ${IfNot} ${RunningX64}
-    MessageBox MB_ICONSTOP "Tarvel needs 64-bit Windows." /SD IDOK
-    Abort
-  ${EndIf}
-  SetRegView 64
-FunctionEnd
-
-Function un.onInit
-  SetRegView 64
-FunctionEnd
 
 Section "Tarvel"
   !insertmacro Bundles InstallBundle

@@ -76,7 +76,7 @@ TEST (RenderMatrixTest, WindowsAndLinuxBuildsRenderExactlyTheSameSamples)
         windowsCommand.addArray (renderArguments (renderCase, inputs, windowsOutputs, windowsPath));
         for (auto& argument : windowsCommand)
             argument = quoted (argument);
-        batch << windowsCommand.joinIntoString (" ") << " > NUL || exit /b 1\r\n";
+        batch << windowsCommand.joinIntoString (" ") << " > NUL\r\nif errorlevel 1 exit /b 1\r\n";
     }
 
     const auto batchFile = home.getFolder().getChildFile ("renders.bat");

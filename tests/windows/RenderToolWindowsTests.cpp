@@ -20,26 +20,11 @@ namespace
         return runCommand (command, 60000);
     }
 
-    /** Sets an environment variable for this process and the programs it starts, for its lifetime. */
-    class ScopedEnvironmentVariable
+    /** Removes a file or folder the test put outside its own folders, however the test ends. */
+    struct ScopedRemoval
     {
-    public:
-        ScopedEnvironmentVariable (const wchar_t* variableName, const juce::String& value) : name (variableName)
-        {
-            std::vector<wchar_t> previous (32768);
-            if (GetEnvironmentVariableW (name, previous.data(), static_cast<DWORD> (previous.size())) > 0)
-                previousValue = juce::String (previous.data());
-            SetEnvironmentVariableW (name, value.toWideCharPointer());
-        }
-
-        ~ScopedEnvironmentVariable()
-        {
-            SetEnvironmentVariableW (name, previousValue.has_value() ? previousValue->toWideCharPointer() : nullptr);
-        }
-
-    private:
-        const wchar_t* name;
-        std::optional<juce::String> previousValue;
+        juce::File target;
+        ~ScopedRemoval() { target.deleteRecursively(); }
     };
 }
 
@@ -132,8 +117,12 @@ TEST_F (RenderToolWindowsTest, FindsThePlugInBesideItThenInTheUsersThenInTheComm
     ASSERT_TRUE (juce::File (TARVEL_RENDER_EXECUTABLE).copyFileTo (copy));
     const juce::File built (TARVEL_TEST_BUNDLE);
 
-    const auto commonFiles = folder.getChildFile ("Common Files");
-    const ScopedEnvironmentVariable commonProgramFiles (L"COMMONPROGRAMFILES", commonFiles.getFullPathName());
+    // The common folder is the prefix's own (wine sets %COMMONPROGRAMFILES% afresh for each
+    // process): what the test puts there goes with it.
+    const juce::File commonVst3 (juce::SystemStats::getEnvironmentVariable ("COMMONPROGRAMFILES", {}) + "\\VST3\\Tarvel.vst3");
+    ASSERT_TRUE (commonVst3.getParentDirectory().getParentDirectory().isDirectory());
+    ASSERT_TRUE (commonVst3.deleteRecursively());
+    const ScopedRemoval removeCommonBundle { commonVst3 };
     const auto userFolder = home.getFolder().getChildFile ("AppData\\Local\\Programs\\Common\\VST3\\Tarvel.vst3");
 
     const auto help = runRender ({ "--help" }, copy);
@@ -152,7 +141,7 @@ TEST_F (RenderToolWindowsTest, FindsThePlugInBesideItThenInTheUsersThenInTheComm
         const char* shownAs;
     };
     const Place places[] {
-        { commonFiles.getChildFile ("VST3\\Tarvel.vst3"), " (from %COMMONPROGRAMFILES%\\VST3)" },
+        { commonVst3, " (from %COMMONPROGRAMFILES%\\VST3)" },
         { userFolder, " (from %LOCALAPPDATA%\\Programs\\Common\\VST3)" },
         { bin.getChildFile ("Tarvel.vst3"), " (beside this program)" },
     };
@@ -174,7 +163,7 @@ TEST_F (RenderToolWindowsTest, FindsThePlugInBesideItThenInTheUsersThenInTheComm
     EXPECT_TRUE (named.output.contains ("Bundle:      " + userFolder.getFullPathName() + " (given with --plugin)")) << named.output;
 }
 
-TEST_F (RenderToolWindowsTest, CtrlBreakStopsTheRenderRemovesItsTemporaryFileAndEndsAsCtrlCDoes)
+TEST_F (RenderToolWindowsTest, CtrlCStopsTheRenderRemovesItsTemporaryFileAndEndsAsCtrlCDoes)
 {
     // Blocks of one sample make the render long enough to be caught in the middle.
     juce::AudioBuffer<float> audio (1, 8000 * 900);
@@ -182,15 +171,14 @@ TEST_F (RenderToolWindowsTest, CtrlBreakStopsTheRenderRemovesItsTemporaryFileAnd
     writeAudio (folder.getChildFile ("long.wav"), audio, 8000.0, 16);
     const auto namesBefore = namesIn (folder);
 
-    // A process group of its own, so that Ctrl-Break reaches the render and not this test.
+    // A console of its own, as in a command prompt window, which Ctrl-C reaches.
     std::wstring commandLine ((juce::String ("\"") + TARVEL_RENDER_EXECUTABLE + "\" \"" + path ("long.wav") + "\" -o \""
-                               + path ("out.wav") + "\" --block-size 1")
-                                  .toWideCharPointer());
+                               + path ("out.wav") + "\" --block-size 1").toWideCharPointer());
     STARTUPINFOW startup {};
     startup.cb = sizeof (startup);
     PROCESS_INFORMATION process {};
-    ASSERT_TRUE (CreateProcessW (nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_NEW_PROCESS_GROUP, nullptr,
-                                 nullptr, &startup, &process));
+    ASSERT_TRUE (CreateProcessW (nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE, nullptr, nullptr,
+                                 &startup, &process));
 
     // Once the temporary output exists, the render is under way.
     const auto deadline = juce::Time::getMillisecondCounter() + 30000;
@@ -198,9 +186,16 @@ TEST_F (RenderToolWindowsTest, CtrlBreakStopsTheRenderRemovesItsTemporaryFileAnd
         juce::Thread::sleep (2);
 
     EXPECT_EQ (1, folder.getNumberOfChildFiles (juce::File::findFiles, "out_temp*"));
-    EXPECT_TRUE (GenerateConsoleCtrlEvent (CTRL_BREAK_EVENT, process.dwProcessId));
+
+    // Press Ctrl-C in the render's console: this test joins it for the moment, ignoring the key itself.
+    FreeConsole();
+    EXPECT_TRUE (AttachConsole (process.dwProcessId));
+    SetConsoleCtrlHandler (nullptr, TRUE);
+    EXPECT_TRUE (GenerateConsoleCtrlEvent (CTRL_C_EVENT, 0));
 
     EXPECT_EQ (WAIT_OBJECT_0, WaitForSingleObject (process.hProcess, 30000));
+    FreeConsole();
+    SetConsoleCtrlHandler (nullptr, FALSE);
     DWORD status = 0;
     GetExitCodeProcess (process.hProcess, &status);
     CloseHandle (process.hThread);

@@ -53,5 +53,5 @@ TEST_F (UserDataFolderTest, WithoutTheRoamingFolderEveryPresetOperationFailsAndW
     EXPECT_TRUE (processor.getUserPresetNames().isEmpty());
     EXPECT_FALSE (processor.loadUserPreset ("Mix"));
     EXPECT_FALSE (home.getUserDataFolder().exists());
-    EXPECT_EQ (0, home.getUserDataFolder().getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories));
+    EXPECT_TRUE (home.getFolder().findChildFiles (juce::File::findFilesAndDirectories, true, "KorvaneAudio").isEmpty());
 }

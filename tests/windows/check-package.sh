@@ -15,9 +15,9 @@ for expected in VST3/Tarvel.vst3/Contents/x86_64-win/Tarvel.vst3 Tarvel.exe tarv
 done
 
 # The DLLs every Windows installation has, which the framework and the C runtime use.
-system_dlls=" advapi32.dll comctl32.dll comdlg32.dll dxgi.dll gdi32.dll imm32.dll kernel32.dll msvcrt.dll ole32.dll
-oleaut32.dll opengl32.dll rpcrt4.dll shell32.dll shlwapi.dll user32.dll version.dll winmm.dll wininet.dll ws2_32.dll
-wsock32.dll d2d1.dll dwrite.dll dwmapi.dll crypt32.dll bcrypt.dll setupapi.dll "
+system_dlls=" advapi32.dll comctl32.dll comdlg32.dll dxgi.dll gdi32.dll imm32.dll kernel32.dll msvcrt.dll "
+system_dlls="$system_dlls ole32.dll oleaut32.dll opengl32.dll rpcrt4.dll shell32.dll shlwapi.dll user32.dll "
+system_dlls="$system_dlls version.dll winmm.dll wininet.dll ws2_32.dll wsock32.dll d2d1.dll dwrite.dll dwmapi.dll "
 for binary in "$top/Tarvel.exe" "$top/tarvel-render.exe" "$top/VST3/Tarvel.vst3/Contents/x86_64-win/Tarvel.vst3"; do
     imports=$(x86_64-w64-mingw32-objdump -p "$binary" | sed -n 's/^\tDLL Name: //p' | tr 'A-Z' 'a-z')
     [ -n "$imports" ] || fail "no imports read from $binary"
