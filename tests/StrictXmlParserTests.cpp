@@ -44,7 +44,7 @@ TEST (StrictXmlParserTest, RefusesWhatTheFrameworksParserWouldMisreadOrCrashOn)
         { "only a byte-order mark", "\xef\xbb\xbf" },
         { "bytes that are not UTF-8", "<SOMETHING uiCurrentPresetName=\"Old\">\xff\xff\xff\xff</SOMETHING>" },
         { "a sequence cut short by the end", "<a x=\"\xc3" },
-        { "an overlong form", "<PAR\xc0\xb2 id=\"sideMonitor\"/>" },                    // found by fuzzing: did not read back
+        { "an overlong form", "<PAR\xc0\xb2 id=\"sideMonitor\"/>" },   // found by fuzzing: did not read back
         { "an encoded surrogate", "<a x=\"\xed\xa0\x80\"/>" },
         { "a reference to a surrogate", "<a x=\"&#xD800;\"/>" },
         { "a reference past U+10FFFF", "<a x=\"&#1114112;\"/>" },

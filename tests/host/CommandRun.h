@@ -5,7 +5,7 @@
 #include <thread>
 
 #if JUCE_WINDOWS
- #include <windows.h>
+#include <windows.h>
 #endif
 
 /** What a finished command printed, standard output and error together, and its exit code. */
@@ -51,8 +51,7 @@ inline CommandResult runCommand (const juce::StringArray& command, int timeoutMs
     }
 
     bool stopped = false;
-    std::thread watchdog ([&]
-    {
+    std::thread watchdog ([&] {
         if (WaitForSingleObject (process.hProcess, static_cast<DWORD> (timeoutMs)) == WAIT_TIMEOUT)
         {
             stopped = true;

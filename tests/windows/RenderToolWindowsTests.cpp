@@ -173,7 +173,8 @@ TEST_F (RenderToolWindowsTest, CtrlCStopsTheRenderRemovesItsTemporaryFileAndEnds
 
     // A console of its own, as in a command prompt window, which Ctrl-C reaches.
     std::wstring commandLine ((juce::String ("\"") + TARVEL_RENDER_EXECUTABLE + "\" \"" + path ("long.wav") + "\" -o \""
-                               + path ("out.wav") + "\" --block-size 1").toWideCharPointer());
+                               + path ("out.wav") + "\" --block-size 1")
+                                  .toWideCharPointer());
     STARTUPINFOW startup {};
     startup.cb = sizeof (startup);
     PROCESS_INFORMATION process {};
