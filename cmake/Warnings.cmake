@@ -45,3 +45,22 @@ function(tarvel_apply_own_warning_policy directory)
         tarvel_apply_own_warning_policy("${subdirectory}")
     endforeach()
 endfunction()
+
+# MinGW compiles the framework's module sources with two warnings only the framework could
+# remove: its #warning that text is drawn without DirectWrite, and -Wdangling-pointer on its
+# listener lists (GCC 12 gives that one on Linux too). They are silenced for the framework's own
+# sources (each module's top-level files, which compile the rest), in every directory below this one.
+function(tarvel_quiet_framework_warnings_on_mingw directory)
+    if(NOT MINGW)
+        return()
+    endif()
+
+    file(GLOB framework_sources "${JUCE_MODULES_DIR}/*/*.cpp" "${JUCE_MODULES_DIR}/*/*.c")
+    set_property(SOURCE ${framework_sources} DIRECTORY "${directory}"
+        APPEND PROPERTY COMPILE_OPTIONS -Wno-cpp -Wno-dangling-pointer)
+
+    get_property(subdirectories DIRECTORY "${directory}" PROPERTY SUBDIRECTORIES)
+    foreach(subdirectory IN LISTS subdirectories)
+        tarvel_quiet_framework_warnings_on_mingw("${subdirectory}")
+    endforeach()
+endfunction()

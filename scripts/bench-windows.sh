@@ -21,18 +21,17 @@ trap 'rm -rf "$results"' EXIT
 
 for round in $(seq "$rounds"); do
   echo "round $round of $rounds" >&2
-  "$build_dir/bench/tarvel_bench" --benchmark_filter="$cases" --benchmark_format=csv 2> /dev/null \
-    > "$results/linux-$round.csv"
+  "$build_dir/bench/tarvel_bench" --benchmark_filter="$cases" --benchmark_color=false > "$results/linux-$round.txt"
   WINEPREFIX="$(realpath "$windows_build_dir")/wine-prefix" scripts/windows/wine-run.sh \
-    "$windows_build_dir/bench/tarvel_bench.exe" --benchmark_filter="$cases" --benchmark_format=csv 2> /dev/null \
-    | tr -d '\r' > "$results/windows-$round.csv"
+    "$windows_build_dir/bench/tarvel_bench.exe" --benchmark_filter="$cases" --benchmark_color=false 2> /dev/null \
+    | tr -d '\r' > "$results/windows-$round.txt"
 done
 
-# The per_frame counter is a rate of frames per second of CPU time, inverted: seconds per frame.
+# Each run ends with a table of nanoseconds per frame by case (CPU time), after a line "case ...".
 fastest() {
-  cat "$results/$1"-*.csv | awk -F, -v name="\"$2\"" '
-    $1 == "name" { for (i = 1; i <= NF; ++i) if ($i == "per_frame") column = i; next }
-    $1 == name && column { ns = $column * 1e9; if (best == "" || ns < best) best = ns }
+  cat "$results/$1"-*.txt | awk -v name="$2" '
+    $1 == "case" { table = 1; next }
+    table && $1 == name { if (best == "" || $2 < best) best = $2 }
     END { printf "%.2f", best }'
 }
 

@@ -1,5 +1,5 @@
 #include "../ScopedTemporaryHome.h"
-#include "AudioFiles.h"
+#include "RenderToolFixtures.h"
 #include "CommandRun.h"
 #include "PresetCatalogue.h"
 #include "RenderOptions.h"
@@ -419,11 +419,7 @@ TEST_F (RenderToolTest, BadInputFailsWithOneClearLineAndWritesNothing)
     for (const auto& testCase : cases)
     {
         SCOPED_TRACE (testCase.name);
-        const auto result = runRender (testCase.args);
-        EXPECT_EQ (1, result.exitCode);
-        EXPECT_TRUE (result.output.startsWith ("tarvel-render: error: ")) << result.output;
-        EXPECT_TRUE (result.output.contains (testCase.message)) << result.output;
-        EXPECT_EQ (1, juce::StringArray::fromLines (result.output.trim()).size()) << result.output;
+        expectOneClearErrorLine (runRender (testCase.args), testCase.message);
         EXPECT_EQ (namesBefore, namesIn (folder));
     }
 
@@ -434,10 +430,7 @@ TEST_F (RenderToolTest, BadInputFailsWithOneClearLineAndWritesNothing)
 
 TEST_F (RenderToolTest, ASignalStopsTheRenderRemovesItsTemporaryFileAndEndsTheProcessAsUsual)
 {
-    // Blocks of one sample make the render long enough to be caught in the middle.
-    juce::AudioBuffer<float> audio (1, 8000 * 900);
-    audio.clear();
-    writeAudio (folder.getChildFile ("long.wav"), audio, 8000.0, 16);
+    writeLongSilence (folder.getChildFile ("long.wav"));
 
     for (const auto& [signal, status] : { std::pair { SIGINT, 130 }, { SIGTERM, 143 }, { SIGHUP, 129 } })
     {
@@ -457,13 +450,7 @@ TEST_F (RenderToolTest, ASignalStopsTheRenderRemovesItsTemporaryFileAndEndsThePr
         ASSERT_EQ (0, posix_spawn (&child, argv[0], &quiet, nullptr, argv.data(), environ));
         posix_spawn_file_actions_destroy (&quiet);
 
-        // Once the temporary output exists, the render is under way.
-        const auto deadline = juce::Time::getMillisecondCounter() + 30000;
-        while (folder.getNumberOfChildFiles (juce::File::findFiles, "out_temp*") == 0
-               && juce::Time::getMillisecondCounter() < deadline)
-            juce::Thread::sleep (2);
-
-        EXPECT_EQ (1, folder.getNumberOfChildFiles (juce::File::findFiles, "out_temp*"));
+        EXPECT_EQ (1, waitForRenderUnderWay (folder));
         ASSERT_EQ (0, ::kill (child, signal));
 
         int waitStatus = 0;

@@ -1,4 +1,4 @@
-#include "AudioFiles.h"
+#include "RenderToolFixtures.h"
 #include "CommandRun.h"
 #include "ScopedTemporaryHome.h"
 

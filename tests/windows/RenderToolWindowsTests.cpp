@@ -1,4 +1,4 @@
-#include "AudioFiles.h"
+#include "RenderToolFixtures.h"
 #include "CommandRun.h"
 #include "ScopedTemporaryHome.h"
 
@@ -97,11 +97,7 @@ TEST_F (RenderToolWindowsTest, BadInputFailsWithOneClearLineAndWritesNothing)
     for (const auto& testCase : cases)
     {
         SCOPED_TRACE (testCase.name);
-        const auto result = runRender (testCase.args);
-        EXPECT_EQ (1, result.exitCode);
-        EXPECT_TRUE (result.output.startsWith ("tarvel-render: error: ")) << result.output;
-        EXPECT_TRUE (result.output.contains (testCase.message)) << result.output;
-        EXPECT_EQ (1, juce::StringArray::fromLines (result.output.trim()).size()) << result.output;
+        expectOneClearErrorLine (runRender (testCase.args), testCase.message);
         EXPECT_EQ (namesBefore, namesIn (folder));
     }
 
@@ -165,10 +161,7 @@ TEST_F (RenderToolWindowsTest, FindsThePlugInBesideItThenInTheUsersThenInTheComm
 
 TEST_F (RenderToolWindowsTest, CtrlCStopsTheRenderRemovesItsTemporaryFileAndEndsAsCtrlCDoes)
 {
-    // Blocks of one sample make the render long enough to be caught in the middle.
-    juce::AudioBuffer<float> audio (1, 8000 * 900);
-    audio.clear();
-    writeAudio (folder.getChildFile ("long.wav"), audio, 8000.0, 16);
+    writeLongSilence (folder.getChildFile ("long.wav"));
     const auto namesBefore = namesIn (folder);
 
     // A console of its own, as in a command prompt window, which Ctrl-C reaches.
@@ -181,12 +174,7 @@ TEST_F (RenderToolWindowsTest, CtrlCStopsTheRenderRemovesItsTemporaryFileAndEnds
     ASSERT_TRUE (CreateProcessW (nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE, nullptr, nullptr,
                                  &startup, &process));
 
-    // Once the temporary output exists, the render is under way.
-    const auto deadline = juce::Time::getMillisecondCounter() + 30000;
-    while (folder.getNumberOfChildFiles (juce::File::findFiles, "out_temp*") == 0 && juce::Time::getMillisecondCounter() < deadline)
-        juce::Thread::sleep (2);
-
-    EXPECT_EQ (1, folder.getNumberOfChildFiles (juce::File::findFiles, "out_temp*"));
+    EXPECT_EQ (1, waitForRenderUnderWay (folder));
 
     // Press Ctrl-C in the render's console: this test joins it for the moment, ignoring the key itself.
     FreeConsole();

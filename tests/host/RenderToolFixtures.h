@@ -1,10 +1,13 @@
 #pragma once
 
+#include "CommandRun.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <gtest/gtest.h>
 
-/** Audio and other files for the tests that run tarvel-render: written, read back and listed. */
+// For the tests that run tarvel-render: audio and other files written, read back and listed,
+// and what a failed render must look like.
 inline void writeAudio (const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate, int bits)
 {
     juce::AudioFormatManager formats;
@@ -60,4 +63,33 @@ inline juce::StringArray namesIn (const juce::File& folder)
         names.add (entry.getFile().getFileName());
     names.sort (false);
     return names;
+}
+
+/** An input that takes long enough to render in blocks of one sample (--block-size 1) for a
+    test to stop the render in the middle: 15 minutes of silence at 8 kHz. */
+inline void writeLongSilence (const juce::File& file)
+{
+    juce::AudioBuffer<float> audio (1, 8000 * 900);
+    audio.clear();
+    writeAudio (file, audio, 8000.0, 16);
+}
+
+/** Waits until a render into folder/out.wav is under way, which its temporary file shows; the
+    number of such files then (1 when it is). */
+inline int waitForRenderUnderWay (const juce::File& folder)
+{
+    const auto deadline = juce::Time::getMillisecondCounter() + 30000;
+    while (folder.getNumberOfChildFiles (juce::File::findFiles, "out_temp*") == 0 && juce::Time::getMillisecondCounter() < deadline)
+        juce::Thread::sleep (2);
+
+    return folder.getNumberOfChildFiles (juce::File::findFiles, "out_temp*");
+}
+
+/** A render refused as the tool promises: status 1 and one line on stderr that says why. */
+inline void expectOneClearErrorLine (const CommandResult& result, const juce::String& message)
+{
+    EXPECT_EQ (1, result.exitCode);
+    EXPECT_TRUE (result.output.startsWith ("tarvel-render: error: ")) << result.output;
+    EXPECT_TRUE (result.output.contains (message)) << result.output;
+    EXPECT_EQ (1, juce::StringArray::fromLines (result.output.trim()).size()) << result.output;
 }
