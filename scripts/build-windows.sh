@@ -14,7 +14,7 @@ with_tests=OFF
 
 windows_packages=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev
-  wine wine64 nsis dpkg-dev xvfb xauth imagemagick x11-utils
+  wine wine64 nsis dpkg-dev xvfb xauth imagemagick x11-utils unzip
 )
 scripts/install-deps.sh "${windows_packages[@]}"
 
