@@ -59,6 +59,10 @@ function(tarvel_quiet_framework_warnings_on_mingw directory)
     set_property(SOURCE ${framework_sources} DIRECTORY "${directory}"
         APPEND PROPERTY COMPILE_OPTIONS -Wno-cpp -Wno-dangling-pointer)
 
+    # Under -Wpedantic GCC counts #warning itself as an extension; that one is in juce_graphics.cpp.
+    set_property(SOURCE "${JUCE_MODULES_DIR}/juce_graphics/juce_graphics.cpp" DIRECTORY "${directory}"
+        APPEND PROPERTY COMPILE_OPTIONS -Wno-pedantic)
+
     get_property(subdirectories DIRECTORY "${directory}" PROPERTY SUBDIRECTORIES)
     foreach(subdirectory IN LISTS subdirectories)
         tarvel_quiet_framework_warnings_on_mingw("${subdirectory}")
