@@ -23,8 +23,8 @@ function(tarvel_add_juce_host_library target)
             juce::juce_audio_utils
         PUBLIC
             juce::juce_recommended_config_flags
-            juce::pkgconfig_JUCE_IMG_LINUX_DEPS
-            FLAC vorbisenc vorbisfile vorbis ogg)
+            tarvel_image_libraries
+            tarvel_codec_libraries)
     target_compile_definitions(${target}
         PUBLIC
             JUCE_PLUGINHOST_VST3=1

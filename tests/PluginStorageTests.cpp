@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#if ! JUCE_WINDOWS
 #include <csignal>
 #include <sys/resource.h>
+#endif
 
 namespace
 {
@@ -20,6 +22,7 @@ namespace
         return file.loadFileAsString();
     }
 
+#if ! JUCE_WINDOWS
     /** Caps the size of any file this process writes, as a nearly full disk does. Unlike
         permission bits it also stops root, whom these tests may run as. */
     class ScopedFileSizeLimit
@@ -49,6 +52,7 @@ namespace
         bool applied = false;
         void (*previousHandler) (int) = nullptr;
     };
+#endif
 }
 
 class PluginStorageTest : public ::testing::Test
@@ -68,14 +72,14 @@ protected:
 
 TEST_F (PluginStorageTest, KeepsPresetsPerCompanyProductAndVersionBelowTheUserDataFolder)
 {
-    const auto base = home.getFolder().getChildFile (".config/KorvaneAudio/Tarvel/version_" TARVEL_VERSION);
+    const auto base = home.getUserDataFolder().getChildFile ("KorvaneAudio/Tarvel/version_" TARVEL_VERSION);
     EXPECT_EQ (base, storage.getBaseDirectory());
     EXPECT_EQ (base.getChildFile ("Presets"), presetFolder());
     EXPECT_EQ (base.getChildFile ("Presets/My Mix2.xml"), storage.getPresetFile ("My Mix/2"));
 
     ProductConfig nextVersion;
     nextVersion.version = "2.0.0";
-    EXPECT_EQ (home.getFolder().getChildFile (".config/KorvaneAudio/Tarvel/version_2.0.0"),
+    EXPECT_EQ (home.getUserDataFolder().getChildFile ("KorvaneAudio/Tarvel/version_2.0.0"),
                PluginStorage (nextVersion).getBaseDirectory());
 }
 
@@ -142,6 +146,7 @@ TEST_F (PluginStorageTest, ASecondSaveReplacesTheFileAndLeavesNoTemporaryFiles)
     EXPECT_EQ (1, presetFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories));
 }
 
+#if ! JUCE_WINDOWS
 TEST_F (PluginStorageTest, AWriteThatCannotCompleteKeepsTheOldFile)
 {
     ASSERT_TRUE (storage.writePresetFile ("Keep", stateWithWidth (50.0)));
@@ -165,6 +170,7 @@ TEST_F (PluginStorageTest, AWriteThatCannotCompleteKeepsTheOldFile)
         EXPECT_EQ (1, presetFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories)) << "a temporary file was left";
     }
 }
+#endif
 
 TEST_F (PluginStorageTest, AFolderThatCannotBeCreatedFailsTheWrite)
 {
@@ -215,17 +221,17 @@ TEST_F (PluginStorageTest, HandPlacedFilesAreUsableUnderTheNamesTheyAreListedWit
 {
     const auto cafe = juce::String::fromUTF8 ("Caf\xc3\xa9");
     placeFile (cafe + ".xml", "<PARAMETERS/>");
-    placeFile ("What?.xml", "<PARAMETERS/>");
+    placeFile ("What!.xml", "<PARAMETERS/>");
     placeFile (" Spaced .xml", "<PARAMETERS/>");
 
-    EXPECT_EQ (juce::StringArray (" Spaced ", cafe, "What?"), storage.listUserPresets());
+    EXPECT_EQ (juce::StringArray (" Spaced ", cafe, "What!"), storage.listUserPresets());
 
     juce::ValueTree read;
     EXPECT_TRUE (storage.readPresetFile (cafe, read));
     EXPECT_TRUE (storage.readPresetFile (" Spaced ", read));
     EXPECT_FALSE (storage.readPresetFile ("Caf", read)) << "a sanitised spelling is another file";
 
-    EXPECT_TRUE (storage.renamePresetFile ("What?", "Question"));
+    EXPECT_TRUE (storage.renamePresetFile ("What!", "Question"));
     EXPECT_TRUE (storage.deletePresetFile (cafe));
     EXPECT_EQ (juce::StringArray ({ " Spaced ", "Question" }), storage.listUserPresets());
 
@@ -281,6 +287,7 @@ TEST_F (PluginStorageTest, RenameAndDeleteFailWithoutTouchingAnything)
     EXPECT_EQ (juce::StringArray ({ "A", "B" }), storage.listUserPresets());
 }
 
+#if ! JUCE_WINDOWS
 TEST_F (PluginStorageTest, WithoutAUserDataFolderEveryOperationFailsAndWritesNothing)
 {
     const auto workingFolder = home.getFolder().getChildFile ("cwd");
@@ -309,3 +316,4 @@ TEST_F (PluginStorageTest, WithoutAUserDataFolderEveryOperationFailsAndWritesNot
     EXPECT_EQ (0, workingFolder.getNumberOfChildFiles (juce::File::findFilesAndDirectories));
     EXPECT_TRUE (rootConfigExisted || ! juce::File ("/.config/KorvaneAudio").exists());
 }
+#endif

@@ -44,7 +44,7 @@ TEST (StrictXmlParserTest, RefusesWhatTheFrameworksParserWouldMisreadOrCrashOn)
         { "only a byte-order mark", "\xef\xbb\xbf" },
         { "bytes that are not UTF-8", "<SOMETHING uiCurrentPresetName=\"Old\">\xff\xff\xff\xff</SOMETHING>" },
         { "a sequence cut short by the end", "<a x=\"\xc3" },
-        { "an overlong form", "<PAR\xc0\xb2 id=\"sideMonitor\"/>" },                    // found by fuzzing: did not read back
+        { "an overlong form", "<PAR\xc0\xb2 id=\"sideMonitor\"/>" },   // found by fuzzing: did not read back
         { "an encoded surrogate", "<a x=\"\xed\xa0\x80\"/>" },
         { "a reference to a surrogate", "<a x=\"&#xD800;\"/>" },
         { "a reference past U+10FFFF", "<a x=\"&#1114112;\"/>" },
@@ -54,7 +54,6 @@ TEST (StrictXmlParserTest, RefusesWhatTheFrameworksParserWouldMisreadOrCrashOn)
         { "a processing instruction after a CDATA section", "<!-- before --><a><!-- inside --><![CDATA[ <not> & markup ]]><?pi data?>text &amp; &#65; &#x42; &lt;</a><!-- after -->" },
         { "a declared entity", "<!DOCTYPE a [ <!ENTITY e \"x\"> ]><a x=\"&e;\"></a >" },
         { "an external document type", "<!DOCTYPE PROPERTIES SYSTEM \"size.dtd\"><PROPERTIES val=\"&size;\"/>" },
-        { "names the framework's parser does not read", "<caf\xc3\xa9 \xc3\xa9t\xc3\xa9=\"\xc3\xa9\"/>" },
         { "Latin-1 declared as such", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a x=\"\xc0\xb2\"/>" },
         { "an entity that refers to itself", "<!DOCTYPE a [<!ENTITY e \"&e;\">]><a x=\"&e;\"/>" },
         { "entities that multiply", "<!DOCTYPE a [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
@@ -64,6 +63,17 @@ TEST (StrictXmlParserTest, RefusesWhatTheFrameworksParserWouldMisreadOrCrashOn)
 
     for (const auto& [name, bytes] : cases)
         EXPECT_EQ (nullptr, parse (bytes)) << name;
+
+    // The framework takes letters in names from the C library, whose C locale knows none outside
+    // ASCII on Linux and the Latin ones on Windows: a name it cannot read is refused, one it can is read whole.
+    const auto names = parse ("<caf\xc3\xa9 \xc3\xa9t\xc3\xa9=\"\xc3\xa9\"/>");
+#if JUCE_WINDOWS
+    ASSERT_NE (nullptr, names);
+    EXPECT_EQ (juce::String::fromUTF8 ("caf\xc3\xa9"), names->getTagName());
+    EXPECT_EQ (juce::String::fromUTF8 ("\xc3\xa9"), names->getStringAttribute (juce::String::fromUTF8 ("\xc3\xa9t\xc3\xa9")));
+#else
+    EXPECT_EQ (nullptr, names);
+#endif
 
     // Nested deep enough, the framework's recursive parser overflows the stack.
     const auto nested = [] (int depth) { return juce::String::repeatedString ("<a>", depth) + juce::String::repeatedString ("</a>", depth); };

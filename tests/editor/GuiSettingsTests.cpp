@@ -8,7 +8,7 @@ namespace
 {
     juce::File settingsFile (const ScopedTemporaryHome& home)
     {
-        return home.getFolder().getChildFile (".config/KorvaneAudio/Tarvel/version_" TARVEL_VERSION "/Tarvel.settings");
+        return home.getUserDataFolder().getChildFile ("KorvaneAudio/Tarvel/version_" TARVEL_VERSION "/Tarvel.settings");
     }
 
     juce::MemoryBlock bytesOf (const juce::String& text)
@@ -241,6 +241,7 @@ TEST_F (DisplaySizeSettings, ADamagedFileGivesWayToTheFirstValueStored)
     }
 }
 
+#if ! JUCE_WINDOWS
 TEST_F (DisplaySizeSettings, WithoutAPerUserFolderSizesStillWorkAndMakeDefaultStaysOff)
 {
     ScopedTemporaryHome::setHome ("relative/home");
@@ -253,3 +254,4 @@ TEST_F (DisplaySizeSettings, WithoutAPerUserFolderSizesStillWorkAndMakeDefaultSt
     EXPECT_EQ (SettingsMenu::GuiScalePreset::percent150, opened.getCurrentGuiScalePreset());
     EXPECT_FALSE (juce::File::getCurrentWorkingDirectory().getChildFile ("relative").exists());
 }
+#endif

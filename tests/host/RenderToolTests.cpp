@@ -1,4 +1,5 @@
 #include "../ScopedTemporaryHome.h"
+#include "RenderToolFixtures.h"
 #include "CommandRun.h"
 #include "PresetCatalogue.h"
 #include "RenderOptions.h"
@@ -21,63 +22,6 @@ namespace
         juce::StringArray command { TARVEL_RENDER_EXECUTABLE };
         command.addArray (args);
         return runCommand (command, 60000);
-    }
-
-    void writeAudio (const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate, int bits)
-    {
-        juce::AudioFormatManager formats;
-        formats.registerBasicFormats();
-        auto* format = formats.findFormatForFileExtension (file.getFileExtension());
-        ASSERT_NE (nullptr, format);
-
-        auto stream = std::make_unique<juce::FileOutputStream> (file);
-        std::unique_ptr<juce::AudioFormatWriter> writer (format->createWriterFor (
-            stream.get(), sampleRate, static_cast<unsigned int> (audio.getNumChannels()), bits, {}, 0));
-        ASSERT_NE (nullptr, writer);
-        static_cast<void> (stream.release());   // the writer owns it now
-        ASSERT_TRUE (writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples()));
-    }
-
-    juce::AudioBuffer<float> readAudio (const juce::File& file, double* sampleRate = nullptr)
-    {
-        juce::AudioFormatManager formats;
-        formats.registerBasicFormats();
-        std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
-        if (reader == nullptr)
-            return {};
-
-        if (sampleRate != nullptr)
-            *sampleRate = reader->sampleRate;
-
-        juce::AudioBuffer<float> audio (static_cast<int> (reader->numChannels), static_cast<int> (reader->lengthInSamples));
-        reader->read (&audio, 0, audio.getNumSamples(), 0, true, true);
-        return audio;
-    }
-
-    juce::AudioBuffer<float> noise (int channels, int samples, float peak = 0.4f)
-    {
-        juce::Random random (11);
-        juce::AudioBuffer<float> audio (channels, samples);
-        for (int c = 0; c < channels; ++c)
-            for (int n = 0; n < samples; ++n)
-                audio.setSample (c, n, peak * (2.0f * random.nextFloat() - 1.0f));
-        return audio;
-    }
-
-    juce::MemoryBlock fileBytes (const juce::File& file)
-    {
-        juce::MemoryBlock bytes;
-        file.loadFileAsData (bytes);
-        return bytes;
-    }
-
-    juce::StringArray namesIn (const juce::File& folder)
-    {
-        juce::StringArray names;
-        for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
-            names.add (entry.getFile().getFileName());
-        names.sort (false);
-        return names;
     }
 
     /** The first bytes of a file, cut off there. */
@@ -477,11 +421,7 @@ TEST_F (RenderToolTest, BadInputFailsWithOneClearLineAndWritesNothing)
     for (const auto& testCase : cases)
     {
         SCOPED_TRACE (testCase.name);
-        const auto result = runRender (testCase.args);
-        EXPECT_EQ (1, result.exitCode);
-        EXPECT_TRUE (result.output.startsWith ("tarvel-render: error: ")) << result.output;
-        EXPECT_TRUE (result.output.contains (testCase.message)) << result.output;
-        EXPECT_EQ (1, juce::StringArray::fromLines (result.output.trim()).size()) << result.output;
+        expectOneClearErrorLine (runRender (testCase.args), testCase.message);
         EXPECT_EQ (namesBefore, namesIn (folder));
     }
 
@@ -492,10 +432,7 @@ TEST_F (RenderToolTest, BadInputFailsWithOneClearLineAndWritesNothing)
 
 TEST_F (RenderToolTest, ASignalStopsTheRenderRemovesItsTemporaryFileAndEndsTheProcessAsUsual)
 {
-    // Blocks of one sample make the render long enough to be caught in the middle.
-    juce::AudioBuffer<float> audio (1, 8000 * 900);
-    audio.clear();
-    writeAudio (folder.getChildFile ("long.wav"), audio, 8000.0, 16);
+    writeLongSilence (folder.getChildFile ("long.wav"));
 
     for (const auto& [signal, status] : { std::pair { SIGINT, 130 }, { SIGTERM, 143 }, { SIGHUP, 129 } })
     {
@@ -515,13 +452,7 @@ TEST_F (RenderToolTest, ASignalStopsTheRenderRemovesItsTemporaryFileAndEndsThePr
         ASSERT_EQ (0, posix_spawn (&child, argv[0], &quiet, nullptr, argv.data(), environ));
         posix_spawn_file_actions_destroy (&quiet);
 
-        // Once the temporary output exists, the render is under way.
-        const auto deadline = juce::Time::getMillisecondCounter() + 30000;
-        while (folder.getNumberOfChildFiles (juce::File::findFiles, "out_temp*") == 0
-               && juce::Time::getMillisecondCounter() < deadline)
-            juce::Thread::sleep (2);
-
-        EXPECT_EQ (1, folder.getNumberOfChildFiles (juce::File::findFiles, "out_temp*"));
+        EXPECT_EQ (1, waitForRenderUnderWay (folder));
         ASSERT_EQ (0, ::kill (child, signal));
 
         int waitStatus = 0;

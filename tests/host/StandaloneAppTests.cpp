@@ -26,8 +26,9 @@ TEST (StandaloneAppTest, StartsHeadlessWithTheEditorInItsWindow)
     const juce::TemporaryFile screenshot (".png");
 
     const auto run = runCommand ({ TARVEL_RUN_ON_DISPLAY, "--screen", "1280x800x24",
-                                   TARVEL_STANDALONE_WINDOW_SCRIPT, TARVEL_STANDALONE_APP,
-                                   screenshot.getFile().getFullPathName() }, 120000);
+                                   TARVEL_STANDALONE_WINDOW_SCRIPT, screenshot.getFile().getFullPathName(),
+                                   TARVEL_STANDALONE_APP },
+                                 120000);
     ASSERT_EQ (0, run.exitCode) << run.output;
 
     const juce::Rectangle<int> window { windowInfo (run.output, "Absolute upper-left X:"),

@@ -2,11 +2,12 @@
 # Run on a virtual screen (tests/display/run-on-display.sh): starts the standalone app, waits for its window, prints the window's
 # geometry, takes a screenshot of the screen and closes the app. Fails when no window appears
 # or the app dies on the way.
-# Usage: standalone-window.sh APP SCREENSHOT.png
-app=$1
-screenshot=$2
+# Usage: standalone-window.sh SCREENSHOT.png APP [ARGUMENTS...]
+#   (APP may be a launcher, such as wine, with the app among its arguments)
+screenshot=$1
+shift
 
-"$app" &
+"$@" &
 pid=$!
 
 alive() { kill -0 "$pid" 2> /dev/null; }

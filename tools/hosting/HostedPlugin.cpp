@@ -75,6 +75,12 @@ std::unique_ptr<HostedPlugin> HostedPlugin::load (const juce::File& bundle, doub
     else
     {
         format = std::make_unique<juce::VST3PluginFormat>();
+
+#if JUCE_WINDOWS
+        // JUCE's VST3 hosting on Windows loads the module inside the bundle, not the bundle folder.
+        if (bundle.isDirectory())
+            identifier = bundle.getChildFile ("Contents").getChildFile ("x86_64-win").getChildFile (bundle.getFileName()).getFullPathName();
+#endif
     }
 
     juce::OwnedArray<juce::PluginDescription> types;

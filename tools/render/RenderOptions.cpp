@@ -1,45 +1,46 @@
 #include "RenderOptions.h"
 
-#include <sys/stat.h>
+#include "FileIdentity.h"
 
-namespace
+juce::String RenderOptions::defaultPluginPlaces()
 {
-    /** A file nobody may write to. Root could, so the permission bits are asked as well. */
-    bool isReadOnly (const juce::File& file)
-    {
-        struct stat info {};
-        if (::stat (file.getFullPathName().toRawUTF8(), &info) != 0)
-            return false;
-
-        return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ! file.hasWriteAccess();
-    }
+#if JUCE_WINDOWS
+    return "in %LOCALAPPDATA%\\Programs\\Common\\VST3 or in %COMMONPROGRAMFILES%\\VST3";
+#else
+    return "in ~/.vst3 or in /usr/lib/vst3";
+#endif
 }
 
 juce::String RenderOptions::usage()
 {
-    return "usage: tarvel-render [--plugin BUNDLE] [--preset NAME] [--set ID=VALUE]... [--block-size N]\n"
-           "                     [--bits 16|24|32f] [INPUT] [-o OUTPUT]\n"
-           "       tarvel-render --list-presets\n"
-           "\n"
-           "Streams INPUT (WAV, AIFF or FLAC) through the Tarvel plug-in, VST3, LV2 or CLAP, and writes OUTPUT.\n"
-           "Without INPUT a short stereo demo signal is rendered.\n"
-           "\n"
-           "  --plugin BUNDLE   the Tarvel.vst3, Tarvel.lv2 or Tarvel.clap to load (default: the VST3 its\n"
-           "                    build made, or the first Tarvel.vst3 beside this program, in\n"
-           "                    ~/.vst3 or in /usr/lib/vst3)\n"
-           "  --preset NAME     apply a factory preset, or else the user preset of that name;\n"
-           "                    like the plug-in, it keeps power and output as they are\n"
-           "  --set ID=VALUE    set a parameter before rendering, as its readout shows it or as a\n"
-           "                    plain number: width=150%, output=-3dB, monoBassFreq=90Hz, balance=L30,\n"
-           "                    monoBassEnabled=on (applied after --preset)\n"
-           "  --block-size N    samples per processing block (default 512)\n"
-           "  -o, --output FILE output file; its extension picks WAV, AIFF or FLAC\n"
-           "                    (default: tarvel-demo.wav, or INPUT-tarvel.wav beside INPUT)\n"
-           "  --bits 16|24|32f  the output's samples: 16- or 24-bit, or 32-bit float (WAV only);\n"
-           "                    by default the input's, as far as the output type holds them\n"
-           "                    (AIFF and FLAC at most 24-bit; the demo signal is float)\n"
-           "  --list-presets    list the factory and user presets and exit\n"
-           "  -h, --help        show this text\n";
+    const juce::String beforePluginPlaces =
+        "usage: tarvel-render [--plugin BUNDLE] [--preset NAME] [--set ID=VALUE]... [--block-size N]\n"
+        "                     [--bits 16|24|32f] [INPUT] [-o OUTPUT]\n"
+        "       tarvel-render --list-presets\n"
+        "\n"
+        "Streams INPUT (WAV, AIFF or FLAC) through the Tarvel plug-in, VST3, LV2 or CLAP, and writes OUTPUT.\n"
+        "Without INPUT a short stereo demo signal is rendered.\n"
+        "\n"
+        "  --plugin BUNDLE   the Tarvel.vst3, Tarvel.lv2 or Tarvel.clap to load (default: the VST3\n"
+        "                    its build made, or the first Tarvel.vst3 beside this program,\n"
+        "                    ";
+    const juce::String afterPluginPlaces =
+        ")\n"
+        "  --preset NAME     apply a factory preset, or else the user preset of that name;\n"
+        "                    like the plug-in, it keeps power and output as they are\n"
+        "  --set ID=VALUE    set a parameter before rendering, as its readout shows it or as a\n"
+        "                    plain number: width=150%, output=-3dB, monoBassFreq=90Hz, balance=L30,\n"
+        "                    monoBassEnabled=on (applied after --preset)\n"
+        "  --block-size N    samples per processing block (default 512)\n"
+        "  -o, --output FILE output file; its extension picks WAV, AIFF or FLAC\n"
+        "                    (default: tarvel-demo.wav, or INPUT-tarvel.wav beside INPUT)\n"
+        "  --bits 16|24|32f  the output's samples: 16- or 24-bit, or 32-bit float (WAV only);\n"
+        "                    by default the input's, as far as the output type holds them\n"
+        "                    (AIFF and FLAC at most 24-bit; the demo signal is float)\n"
+        "  --list-presets    list the factory and user presets and exit\n"
+        "  -h, --help        show this text\n";
+
+    return beforePluginPlaces + defaultPluginPlaces() + afterPluginPlaces;
 }
 
 bool RenderOptions::parse (const juce::StringArray& args, const juce::File& defaultPlugin,
@@ -178,7 +179,7 @@ bool RenderOptions::parse (const juce::StringArray& args, const juce::File& defa
         return false;
     }
 
-    if (isReadOnly (result.output))
+    if (FileIdentity::isReadOnly (result.output))
     {
         error = "the output file is read-only: " + result.output.getFullPathName();
         return false;
@@ -199,9 +200,6 @@ bool RenderOptions::isSameFile (const juce::File& a, const juce::File& b)
     if (a == b)
         return true;
 
-    // stat() follows symbolic links; a hard link is the same inode under another name.
-    struct stat first {}, second {};
-    return ::stat (a.getFullPathName().toRawUTF8(), &first) == 0
-        && ::stat (b.getFullPathName().toRawUTF8(), &second) == 0
-        && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    const auto first = FileIdentity::of (a);
+    return first.has_value() && first == FileIdentity::of (b);
 }

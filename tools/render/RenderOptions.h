@@ -27,6 +27,9 @@ struct RenderOptions
 
     static juce::String usage();
 
+    /** Where the renderer looks for Tarvel.vst3 after its own folder, as the help text says it. */
+    static juce::String defaultPluginPlaces();
+
     /** Whether two paths name the same file, through links of either kind. */
     static bool isSameFile (const juce::File& a, const juce::File& b);
 };

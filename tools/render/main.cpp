@@ -11,6 +11,11 @@
 #include <iostream>
 #include <unistd.h>
 
+#if JUCE_WINDOWS
+#include <windows.h>
+#include <shellapi.h>
+#endif
+
 namespace
 {
     /** A text progress bar on stderr, for renders long enough to wait for, shown only when
@@ -75,14 +80,27 @@ namespace
     };
 
     /** The VST3 to use without --plugin. Run from its build folder, the renderer uses the
-        bundle that build made; installed or copied anywhere, the first Tarvel.vst3 beside it
-        (in its folder or its prefix's lib/vst3), in ~/.vst3 or in /usr/lib/vst3. */
+        bundle that build made; installed or copied anywhere, the first Tarvel.vst3 beside it,
+        then in the system's VST3 folders (RenderOptions::defaultPluginPlaces names them). */
     BundleChoice findDefaultBundle()
     {
         const auto folder = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory();
-        const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
         const juce::String name ("Tarvel.vst3");
 
+#if JUCE_WINDOWS
+        const auto commonFiles = juce::SystemStats::getEnvironmentVariable (
+            "COMMONPROGRAMFILES",
+            juce::File::getSpecialLocation (juce::File::globalApplicationsDirectory).getChildFile ("Common Files").getFullPathName());
+        const BundleChoice candidates[] {
+            { folder.getChildFile (name), "beside this program" },
+            { folder == juce::File (TARVEL_BUILD_TOOLS_DIR) ? juce::File (TARVEL_BUILD_BUNDLE) : juce::File(),
+              "made by this build" },
+            { juce::File::getSpecialLocation (juce::File::windowsLocalAppData).getChildFile ("Programs\\Common\\VST3").getChildFile (name),
+              "from %LOCALAPPDATA%\\Programs\\Common\\VST3" },
+            { juce::File (commonFiles).getChildFile ("VST3").getChildFile (name), "from %COMMONPROGRAMFILES%\\VST3" },
+        };
+#else
+        const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
         const BundleChoice candidates[] {
             { folder.getChildFile (name), "beside this program" },
             { folder.getSiblingFile ("lib/vst3").getChildFile (name), "installed with this program" },
@@ -91,6 +109,7 @@ namespace
             { home.getChildFile (".vst3").getChildFile (name), "from ~/.vst3" },
             { juce::File ("/usr/lib/vst3").getChildFile (name), "from /usr/lib/vst3" },
         };
+#endif
 
         for (const auto& candidate : candidates)
             if (candidate.bundle != juce::File() && candidate.bundle.isDirectory())
@@ -112,6 +131,33 @@ namespace
     juce::String describeFormat (double sampleRate, int numChannels, SampleFormat format, const juce::String& type)
     {
         return juce::String (sampleRate) + " Hz, " + juce::String (numChannels) + " ch, " + format.describe() + " " + type;
+    }
+
+    /** The arguments as typed. Windows hands main() its arguments in the ANSI code page, which
+        cannot hold every file name, so there they come from the wide command line; what the tool
+        prints is UTF-8, and the console is told so. */
+    juce::StringArray commandLineArguments (int argc, char* argv[])
+    {
+        juce::StringArray args;
+
+#if JUCE_WINDOWS
+        juce::ignoreUnused (argc, argv);
+        SetConsoleOutputCP (CP_UTF8);
+
+        int count = 0;
+        if (auto** wide = CommandLineToArgvW (GetCommandLineW(), &count))
+        {
+            for (int i = 1; i < count; ++i)
+                args.add (juce::String (wide[i]));
+
+            LocalFree (wide);
+        }
+#else
+        for (int i = 1; i < argc; ++i)
+            args.add (juce::String::fromUTF8 (argv[i]));
+#endif
+
+        return args;
     }
 
     int run (const juce::StringArray& args)
@@ -139,7 +185,7 @@ namespace
         }
 
         if (options.plugin == juce::File())
-            return fail ("no Tarvel.vst3 beside this program, in ~/.vst3 or in /usr/lib/vst3: name one with --plugin");
+            return fail ("no Tarvel.vst3 beside this program, " + RenderOptions::defaultPluginPlaces() + ": name one with --plugin");
 
         PresetCatalogue::ParameterValues presetValues;
         if (options.preset.isNotEmpty() && ! presets.findValues (options.preset, presetValues, error))
@@ -262,11 +308,7 @@ int main (int argc, char* argv[])
 {
     InterruptSignals::install();
 
-    juce::StringArray args;
-    for (int i = 1; i < argc; ++i)
-        args.add (juce::String::fromUTF8 (argv[i]));
-
-    const auto status = run (args);
+    const auto status = run (commandLineArguments (argc, argv));
 
     if (const auto signal = InterruptSignals::pending(); signal != 0)
         InterruptSignals::endProcessBy (signal);
