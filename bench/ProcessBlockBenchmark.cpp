@@ -63,17 +63,23 @@ namespace
 
         for (auto _ : state)
         {
-            if (beforeBlock != nullptr)
+            // Feeding the output back in keeps the signal alive without a copy per block.
+            if (beforeBlock == nullptr)
             {
-                // Only the block is timed, not the host telling the plug-in about new values.
-                state.PauseTiming();
+                processor.processBlock (buffer, midi);
+            }
+            else
+            {
+                // Only the block is timed, not the host telling the plug-in about new values, and
+                // by the clock around it (manual time): pausing the benchmark's CPU-time clock for
+                // every block costs more than the block, and far more on some systems than others.
                 beforeBlock (processor, block);
-                state.ResumeTiming();
+                const auto start = std::chrono::steady_clock::now();
+                processor.processBlock (buffer, midi);
+                state.SetIterationTime (std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count());
             }
             ++block;
 
-            // Feeding the output back in keeps the signal alive without a copy per block.
-            processor.processBlock (buffer, midi);
             benchmark::DoNotOptimize (buffer.getReadPointer (0));
             if (block % 64 == 0)
                 buffer.makeCopyOf (source, true);
@@ -243,9 +249,11 @@ namespace
             if (kernel == nanosecondsPerFrame.end())
                 return;
 
-            std::cout << "\n" << std::left << std::setw (32) << "case" << std::setw (14) << "ns/frame" << "x kernel\n";
+            std::cout << "\n"
+                      << std::left << std::setw (42) << "case" << std::setw (14) << "ns/frame"
+                      << "x kernel\n";
             for (const auto& [name, nanoseconds] : nanosecondsPerFrame)
-                std::cout << std::setw (32) << name << std::setw (14) << std::fixed << std::setprecision (2)
+                std::cout << std::setw (42) << name << std::setw (14) << std::fixed << std::setprecision (2)
                           << nanoseconds << std::setprecision (3) << nanoseconds / kernel->second << "\n";
         }
 
@@ -257,7 +265,7 @@ namespace
 BENCHMARK (ReferenceKernel);
 BENCHMARK (ProcessNeutral);
 BENCHMARK (ProcessEveryFeatureSettled);
-BENCHMARK (ProcessEveryControlRamping);
+BENCHMARK (ProcessEveryControlRamping)->UseManualTime();
 BENCHMARK (ProcessPowerOff);
 BENCHMARK (ProcessNeutralInHostRhythm)->UseManualTime()->Iterations (250);
 

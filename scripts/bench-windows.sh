@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # processBlock per stereo frame in the Windows build, run under wine, beside the Linux build's,
 # in one run: the two programs take turns, ROUNDS times (3 unless given), on the cases of
-# bench/ProcessBlockBenchmark.cpp that process audio, and the fastest figure of each is kept.
+# bench/ProcessBlockBenchmark.cpp that process audio. It prints the fastest figure of each build
+# and the median of the rounds' ratios.
 # Usage: scripts/bench-windows.sh [ROUNDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,7 +16,7 @@ cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release > /dev/null
 cmake --build "$build_dir" -j2 --target tarvel_bench
 TARVEL_WINDOWS_BUILD_DIR="$windows_build_dir" scripts/build-windows.sh --tests > /dev/null
 
-cases='^(ReferenceKernel|ProcessNeutral|ProcessEveryFeatureSettled|ProcessEveryControlRamping)$'
+cases='^(ReferenceKernel|ProcessNeutral|ProcessEveryFeatureSettled|ProcessEveryControlRamping)(/manual_time)?$'
 results=$(mktemp -d)
 trap 'rm -rf "$results"' EXIT
 
@@ -27,18 +28,25 @@ for round in $(seq "$rounds"); do
     | tr -d '\r' > "$results/windows-$round.txt"
 done
 
-# Each run ends with a table of nanoseconds per frame by case (CPU time), after a line "case ...".
-fastest() {
-  cat "$results/$1"-*.txt | awk -v name="$2" '
+# Each run ends with a table of nanoseconds per frame by case (CPU time, or the clock around each
+# block where the case names its manual time), after a line "case ...".
+figure() {
+  awk -v name="$2" '
     $1 == "case" { table = 1; next }
-    table && $1 == name { if (best == "" || $2 < best) best = $2 }
-    END { printf "%.2f", best }'
+    table { sub("/manual_time$", "", $1) }
+    table && $1 == name { print $2 }' "$1"
 }
 
-printf '%-30s %12s %12s %10s\n' case "Linux ns" "Windows ns" "Win/Linux"
+# The fastest figure of each build, and the median of the rounds' own ratios: the two programs of
+# a round run one after the other, so a ratio compares them under the same load on the machine.
+printf '%-30s %12s %12s %14s\n' case "Linux ns" "Windows ns" "Win/Linux"
 for name in ReferenceKernel ProcessNeutral ProcessEveryFeatureSettled ProcessEveryControlRamping; do
-  linux=$(fastest linux "$name")
-  windows=$(fastest windows "$name")
-  awk -v name="$name" -v linux="$linux" -v windows="$windows" \
-    'BEGIN { printf "%-30s %12s %12s %10.3f\n", name, linux, windows, windows / linux }'
+  for round in $(seq "$rounds"); do
+    echo "$(figure "$results/linux-$round.txt" "$name") $(figure "$results/windows-$round.txt" "$name")"
+  done > "$results/$name.txt"
+  fastest_linux=$(cut -d' ' -f1 "$results/$name.txt" | sort -g | head -n 1)
+  fastest_windows=$(cut -d' ' -f2 "$results/$name.txt" | sort -g | head -n 1)
+  median_ratio=$(awk '{ print $2 / $1 }' "$results/$name.txt" | sort -g \
+                 | awk '{ r[NR] = $1 } END { print NR % 2 ? r[(NR + 1) / 2] : (r[NR / 2] + r[NR / 2 + 1]) / 2 }')
+  printf '%-30s %12.2f %12.2f %14.3f\n' "$name" "$fastest_linux" "$fastest_windows" "$median_ratio"
 done

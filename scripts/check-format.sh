@@ -42,7 +42,7 @@ if grep -q '^diff --git' <<< "$fix"; then
     printf '%s\n' "$fix"
     echo "check-format: lines changed since $short_base are not formatted (the diff above fixes them)." >&2
     # --force applies the fix over uncommitted work too; it changes only the lines above.
-    echo "check-format: to apply it, run: git clang-format --force $short_base" >&2
+    echo "check-format: to apply it, run: git clang-format --force $short_base -- source tests bench tools" >&2
     exit 1
 fi
 

@@ -37,7 +37,7 @@ namespace
         if (text == "C" || text == "CENTER" || text == "CENTRE")
             return 0.0;
 
-        for (const auto side : { 'L', 'R' })
+        for (const auto side : { juce::juce_wchar ('L'), juce::juce_wchar ('R') })
         {
             const auto sign = side == 'L' ? -1.0 : 1.0;
             const auto rest = text.startsWithChar (side) ? text.substring (1).trimStart()
