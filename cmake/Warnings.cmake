@@ -17,10 +17,13 @@ file(GLOB_RECURSE tarvel_foreign_sources
 # The policy for the project's own sources, in every target below this directory: warnings are
 # errors, and clang does not warn about conditions combined with & or |, which the sample loops
 # do on purpose to have no branch per sample. Set on the sources, so that it comes after every
-# target's flags. Foreign sources are compiled without warnings; the files the framework
-# generates keep their warnings as warnings.
+# target's flags. Foreign sources are compiled without warnings (and with what else an
+# instrumented build gives them) and without the precompiled framework headers; the files the
+# framework generates keep their warnings as warnings.
 function(tarvel_apply_own_warning_policy directory)
-    set_property(SOURCE ${tarvel_foreign_sources} DIRECTORY "${directory}" APPEND PROPERTY COMPILE_OPTIONS -w)
+    set_property(SOURCE ${tarvel_foreign_sources} DIRECTORY "${directory}" APPEND PROPERTY
+                 COMPILE_OPTIONS -w ${TARVEL_FOREIGN_SOURCE_OPTIONS})
+    set_property(SOURCE ${tarvel_foreign_sources} DIRECTORY "${directory}" PROPERTY SKIP_PRECOMPILE_HEADERS ON)
 
     set(policy $<$<CXX_COMPILER_ID:Clang>:-Wno-bitwise-instead-of-logical>)
     if(TARVEL_WARNINGS_AS_ERRORS)

@@ -14,7 +14,7 @@ windows_build_dir=${TARVEL_WINDOWS_BUILD_DIR:-build-windows}
 scripts/install-deps.sh
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release > /dev/null
 cmake --build "$build_dir" -j2 --target tarvel_bench
-TARVEL_WINDOWS_BUILD_DIR="$windows_build_dir" scripts/build-windows.sh --tests > /dev/null
+TARVEL_WINDOWS_BUILD_DIR="$windows_build_dir" scripts/build-windows.sh --tests --bench > /dev/null
 
 cases='^(ReferenceKernel|ProcessNeutral|ProcessEveryFeatureSettled|ProcessEveryControlRamping)(/manual_time)?$'
 results=$(mktemp -d)

@@ -4,13 +4,21 @@
 # dist/Tarvel-<version>-windows-x64.zip and the installer dist/Tarvel-<version>-windows-x64-setup.exe
 # (NSIS). Installs every package it needs and builds the Windows libraries from Debian's sources
 # once (scripts/windows/build-deps.sh keeps them in ~/.cache/tarvel).
-# Usage: scripts/build-windows.sh [--tests]
-#   --tests  also builds the Windows test programs and tarvel_bench (scripts/test.sh runs them under wine)
+# Usage: scripts/build-windows.sh [--tests] [--bench]
+#   --tests  also builds the Windows test programs (scripts/test.sh runs them under wine)
+#   --bench  also builds tarvel_bench (scripts/bench-windows.sh runs it under wine)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 with_tests=OFF
-[ "${1:-}" = "--tests" ] && with_tests=ON
+with_bench=OFF
+for option in "$@"; do
+  case $option in
+    --tests) with_tests=ON ;;
+    --bench) with_bench=ON ;;
+    *) echo "build-windows: unknown option $option (it takes --tests and --bench)" >&2; exit 2 ;;
+  esac
+done
 
 windows_packages=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev
@@ -24,7 +32,7 @@ build_dir=${TARVEL_WINDOWS_BUILD_DIR:-build-windows}
 mkdir -p "$build_dir"
 cmake -S . -B "$build_dir" -DCMAKE_TOOLCHAIN_FILE=cmake/MinGW64Toolchain.cmake -DCMAKE_BUILD_TYPE=Release \
       -DTARVEL_WINDOWS_DEPS="$deps" -DJUCE_DIR=/usr/lib/x86_64-linux-gnu/cmake/JUCE-7.0.5 \
-      -DTARVEL_BUILD_TESTS=$with_tests -DTARVEL_BUILD_BENCHMARKS=$with_tests > "$build_dir/configure.log" \
+      -DTARVEL_BUILD_TESTS=$with_tests -DTARVEL_BUILD_BENCHMARKS=$with_bench > "$build_dir/configure.log" \
   || { cat "$build_dir/configure.log"; exit 1; }
 cmake --build "$build_dir" -j2
 

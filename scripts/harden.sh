@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Hardening checks, each build in its own folder (clang, the framework instrumented too):
+# Hardening checks, each build in its own folder (clang, the framework instrumented too; its
+# sources without UndefinedBehaviorSanitizer, cmake/Sanitizers.cmake):
 #   1. the whole test suite under AddressSanitizer and UndefinedBehaviorSanitizer,
 #   2. every fuzz target from its seed corpus in tests/fuzz/corpus, for a bounded time,
 #   3. the stress tests (threads racing on one processor) under ThreadSanitizer.

@@ -16,9 +16,15 @@ mapfile -t files < <(git ls-files 'source/*.cpp' 'tools/*.cpp' 'bench/*.cpp' 'te
                      | grep -v '^tests/fuzz/' | sed "s|^|$PWD/|" \
                      | grep -Fx -f <(grep -o '"file": *"[^"]*"' "$commands" | sed 's/"file": *"//; s/"$//' | sort -u))
 
+# The build's precompiled headers are in the compiler's own format: clang-tidy reads the
+# headers themselves.
+tidy_dir="$build_dir/tidy"
+mkdir -p "$tidy_dir"
+sed -E 's/ -Winvalid-pch//g; s/ -include [^ ]*cmake_pch\.hxx//g' "$commands" > "$tidy_dir/compile_commands.json"
+
 echo "clang-tidy: ${#files[@]} files"
 status=0
-printf '%s\n' "${files[@]}" | xargs -P 2 -n 4 clang-tidy -p "$build_dir" --quiet \
+printf '%s\n' "${files[@]}" | xargs -P 2 -n 4 clang-tidy -p "$tidy_dir" --quiet \
     --extra-arg=-Wno-unknown-warning-option --extra-arg=-Wno-bitwise-instead-of-logical \
     > "$build_dir/tidy.log" 2>&1 || status=$?
 
