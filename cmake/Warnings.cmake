@@ -14,13 +14,13 @@ file(GLOB_RECURSE tarvel_foreign_sources
     "${JUCE_MODULES_DIR}/*.c" "${JUCE_MODULES_DIR}/*.cpp"
     "${PROJECT_SOURCE_DIR}/third_party/*.c" "${PROJECT_SOURCE_DIR}/third_party/*.cpp")
 
-# The policy for the project's own sources, in every target below this directory: warnings are
-# errors, and clang does not warn about conditions combined with & or |, which the sample loops
+# How each source is compiled, in every target below this directory. The project's own: warnings
+# are errors, and clang does not warn about conditions combined with & or |, which the sample loops
 # do on purpose to have no branch per sample. Set on the sources, so that it comes after every
 # target's flags. Foreign sources are compiled without warnings (and with what else an
 # instrumented build gives them) and without the precompiled framework headers; the files the
 # framework generates keep their warnings as warnings.
-function(tarvel_apply_own_warning_policy directory)
+function(tarvel_apply_source_policies directory)
     set_property(SOURCE ${tarvel_foreign_sources} DIRECTORY "${directory}" APPEND PROPERTY
                  COMPILE_OPTIONS -w ${TARVEL_FOREIGN_SOURCE_OPTIONS})
     set_property(SOURCE ${tarvel_foreign_sources} DIRECTORY "${directory}" PROPERTY SKIP_PRECOMPILE_HEADERS ON)
@@ -54,6 +54,6 @@ function(tarvel_apply_own_warning_policy directory)
 
     get_property(subdirectories DIRECTORY "${directory}" PROPERTY SUBDIRECTORIES)
     foreach(subdirectory IN LISTS subdirectories)
-        tarvel_apply_own_warning_policy("${subdirectory}")
+        tarvel_apply_source_policies("${subdirectory}")
     endforeach()
 endfunction()
